@@ -1,0 +1,369 @@
+#include "cli.h"
+
+#include "engine/arithmetic.h"
+#include "engine/display.h"
+#include "engine/fen.h"
+#include "engine/mapping.h"
+#include "engine/text.h"
+#include "engine/transform.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view Usage = R"(Usage: tavik-cli [OPTION]... [TEXT]...
+
+Reads each TEXT (or, without TEXT, each line of standard input) as the board window
+reads a pasted text: 0x-prefixed hexadecimal, a FEN piece placement, a number with a
+'.' (double), a text ending in h or holding a letter a-f (hexadecimal), and otherwise a
+decimal integer (a double under --type float). Trailing blanks, tabs and line breaks
+are removed first, and only the first 8191 bytes count. Prints the resulting word.
+
+Options:
+  --type T        float, int64 (default), simd32, simd16 or simd8: how plain digits
+                  are read, how the arithmetic operations work and which lanes show
+  --pieces P      all (default), white, black or empty: which squares of a FEN
+                  placement are set; empty sets the squares without a piece
+  --filter SET    the piece kinds taken from a FEN placement, a set of the letters
+                  K Q R B N P (both colours of each); default all six
+  --op NAME[=TEXT]
+                  applies an operation to the word; repeatable, applied in order
+  --mapping M     LERF (default), BERF, LEFR, BEFR, LERBEF, BERLEF, LEFBER or BEFLER:
+                  where each square is drawn (the top row is the board's top row)
+  --json          prints one JSON object per input instead of the board
+  --help          prints this text
+  --              ends the options; every later argument is a TEXT
+
+Unary operations (no TEXT):
+  invert negate increment decrement reciprocal inttofloat floattoint
+  shl1 shr1 shl8 shr8 flip mirror diagonal antidiagonal reverse clear setall pi e
+  (also inc, dec, neg, not and recip)
+Binary operations (TEXT is the second operand, read as the operand box reads a
+typed text under --type):
+  assign add sub mul mulh div mod and andnot or xor
+Names are case-insensitive. Division or remainder by zero under an integer type
+reports an error, leaves the word unchanged and makes the exit status 1.
+
+JSON fields: input, kind (none, hex, decimal, double, fen), type, hex, bits,
+decimal (signed), double (printf %.20g), lanes (signed values, lane 0 = least
+significant first; empty under float).
+
+Exit status: 0 success, 1 an operation failed, 2 bad usage.
+Examples:
+  tavik-cli --op shl8 0x00000000000000FF
+  echo 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' | tavik-cli --pieces white --json
+)";
+
+constexpr std::array<std::string_view, 5> TypeNames = {"float", "int64", "simd32", "simd16", "simd8"};
+constexpr std::array<std::string_view, 5> KindNames = {"none", "hex", "decimal", "double", "fen"};
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+struct Operation {
+    std::string_view name;
+    std::function<Bitboard(Bitboard, DataType)> unary;                          // or
+    std::function<std::optional<Bitboard>(Bitboard, Bitboard, DataType)> binary; // this
+};
+
+std::optional<Bitboard> always(Bitboard v) { return v; }
+
+const std::vector<Operation>& operations() {
+    static const std::vector<Operation> table = {
+        {"invert", [](Bitboard x, DataType) { return ~x; }, {}},
+        {"negate", typedNegate, {}},
+        {"increment", typedIncrement, {}},
+        {"decrement", typedDecrement, {}},
+        {"reciprocal", [](Bitboard x, DataType) { return reciprocal(x); }, {}},
+        {"inttofloat", [](Bitboard x, DataType) { return intToFloat(x); }, {}},
+        {"floattoint", [](Bitboard x, DataType) { return floatToInt(x); }, {}},
+        {"shl1", [](Bitboard x, DataType) { return shiftLeft1(x); }, {}},
+        {"shr1", [](Bitboard x, DataType) { return shiftRight1(x); }, {}},
+        {"shl8", [](Bitboard x, DataType) { return shiftLeft8(x); }, {}},
+        {"shr8", [](Bitboard x, DataType) { return shiftRight8(x); }, {}},
+        {"flip", [](Bitboard x, DataType) { return flipVertical(x); }, {}},
+        {"mirror", [](Bitboard x, DataType) { return mirrorHorizontal(x); }, {}},
+        {"diagonal", [](Bitboard x, DataType) { return flipDiagonal(x); }, {}},
+        {"antidiagonal", [](Bitboard x, DataType) { return flipAntidiagonal(x); }, {}},
+        {"reverse", [](Bitboard x, DataType) { return reverseBits(x); }, {}},
+        {"clear", [](Bitboard, DataType) { return Bitboard{0}; }, {}},
+        {"setall", [](Bitboard, DataType) { return ~Bitboard{0}; }, {}},
+        {"pi", [](Bitboard, DataType) { return PI_BITS; }, {}},
+        {"e", [](Bitboard, DataType) { return E_BITS; }, {}},
+        {"assign", {}, [](Bitboard, Bitboard y, DataType) { return always(y); }},
+        {"add", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedAdd(x, y, t)); }},
+        {"sub", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedSub(x, y, t)); }},
+        {"mul", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedMul(x, y, t)); }},
+        {"mulh", {}, [](Bitboard x, Bitboard y, DataType) { return always(mulHigh(x, y)); }},
+        {"div", {}, typedDiv},
+        {"mod", {}, typedMod},
+        {"and", {}, [](Bitboard x, Bitboard y, DataType) { return always(x & y); }},
+        {"andnot", {}, [](Bitboard x, Bitboard y, DataType) { return always(x & ~y); }},
+        {"or", {}, [](Bitboard x, Bitboard y, DataType) { return always(x | y); }},
+        {"xor", {}, [](Bitboard x, Bitboard y, DataType) { return always(x ^ y); }},
+    };
+    return table;
+}
+
+struct Step {
+    const Operation* op = nullptr;
+    std::string text; // the second operand's text of a binary operation
+};
+
+struct Options {
+    DataType type = DT_INT64;
+    FenPasteMode pieces = FPM_ALL;
+    std::optional<PieceFilter> filter;
+    int mapping = MAP_LERF;
+    bool json = false;
+    bool help = false;
+    std::vector<Step> steps;
+    std::vector<std::string> inputs;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+template <std::size_t N>
+int indexOf(const std::array<std::string_view, N>& names, std::string_view value, bool anyCase) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (anyCase ? lower(names[i]) == lower(value) : names[i] == value) return static_cast<int>(i);
+    return -1;
+}
+
+// Starts from every letter selected and takes away the kinds that the set leaves out, as
+// the FEN toolbar's filter buttons do when they are toggled off.
+PieceFilter filterFromLetters(std::string_view letters) {
+    static constexpr std::array<std::pair<char, PieceFilter>, 6> kinds = {{
+        {'K', FEN_KINGS}, {'Q', FEN_QUEENS}, {'R', FEN_ROOKS},
+        {'B', FEN_BISHOPS}, {'N', FEN_KNIGHTS}, {'P', FEN_PAWNS},
+    }};
+    PieceFilter filter = -1;
+    for (const auto& [letter, bits] : kinds)
+        if (lower(letters).find(static_cast<char>(letter + 32)) == std::string::npos) filter &= ~bits;
+    for (const char c : letters)
+        if (std::none_of(kinds.begin(), kinds.end(),
+                         [&](const auto& k) { return k.first == c || k.first + 32 == c; }))
+            throw UsageError{"--filter takes the letters K Q R B N P, not '" + std::string(1, c) + "'"};
+    return filter;
+}
+
+// Short names that chess programmers type.
+std::string canonicalName(std::string name) {
+    static const std::pair<std::string_view, std::string_view> aliases[] = {
+        {"inc", "increment"}, {"dec", "decrement"}, {"neg", "negate"}, {"not", "invert"},
+        {"recip", "reciprocal"},
+    };
+    for (const auto& [alias, full] : aliases)
+        if (name == alias) return std::string(full);
+    return name;
+}
+
+Step parseStep(std::string_view value) {
+    const std::size_t eq = value.find('=');
+    const std::string name = canonicalName(lower(value.substr(0, eq)));
+    const auto& table = operations();
+    const auto it = std::find_if(table.begin(), table.end(), [&](const Operation& op) { return op.name == name; });
+    if (it == table.end()) throw UsageError{"unknown operation '" + name + "' (see --help)"};
+    if (it->binary && eq == std::string_view::npos)
+        throw UsageError{"operation '" + name + "' needs a second operand: --op " + name + "=TEXT"};
+    if (it->unary && eq != std::string_view::npos)
+        throw UsageError{"operation '" + name + "' takes no operand"};
+    return {&*it, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            o.inputs.insert(o.inputs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            o.inputs.push_back(arg);
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (name == "--json" || name == "--help") {
+            if (eq != std::string::npos) throw UsageError{name + " takes no value"};
+            (name == "--json" ? o.json : o.help) = true;
+            continue;
+        }
+        std::string value;
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            throw UsageError{name == "--type" || name == "--pieces" || name == "--filter" ||
+                                     name == "--op" || name == "--mapping"
+                                 ? name + " needs a value"
+                                 : "unknown option '" + name + "' (see --help)"};
+        }
+        if (name == "--type") {
+            const int t = indexOf(TypeNames, value, true);
+            if (t < 0) throw UsageError{"--type takes float, int64, simd32, simd16 or simd8, not '" + value + "'"};
+            o.type = static_cast<DataType>(t);
+        } else if (name == "--pieces") {
+            static constexpr std::array<std::string_view, 4> modes = {"empty", "all", "white", "black"};
+            const int m = indexOf(modes, value, true);
+            if (m < 0) throw UsageError{"--pieces takes all, white, black or empty, not '" + value + "'"};
+            o.pieces = static_cast<FenPasteMode>(m);
+        } else if (name == "--filter") {
+            o.filter = filterFromLetters(value);
+        } else if (name == "--mapping") {
+            o.mapping = indexOf(MappingNames, value, true);
+            if (o.mapping < 0) throw UsageError{"--mapping takes one of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER BEFLER, not '" + value + "'"};
+        } else if (name == "--op") {
+            o.steps.push_back(parseStep(value));
+        } else {
+            throw UsageError{"unknown option '" + name + "' (see --help)"};
+        }
+    }
+    if (o.pieces == FPM_EMPTY && o.filter)
+        throw UsageError{"--filter does not apply to --pieces empty, which takes every piece"};
+    return o;
+}
+
+// The mask that the FEN reader gets: the filter, cut to one colour for white and black.
+PieceFilter fenMask(const Options& o) {
+    const PieceFilter filter = o.filter.value_or(-1);
+    switch (o.pieces) {
+    case FPM_WHITE: return filter & FEN_WHITE_MASK;
+    case FPM_BLACK: return filter & FEN_BLACK_MASK;
+    default: return filter;
+    }
+}
+
+std::string jsonString(std::string_view s) {
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c >= 0x7F) {
+            // Bytes outside printable ASCII are written as the code points of the same
+            // value, so the output is valid JSON whatever the input's encoding.
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// Places the lane panel's texts beside the rows that hold their lanes.
+std::vector<std::string> laneColumn(Bitboard word, DataType type) {
+    std::vector<std::string> rows(8);
+    const auto texts = LanePanelTexts(word, type);
+    const std::size_t n = texts.size();
+    for (std::size_t k = 0; k < n; ++k) rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = texts[k];
+    return rows;
+}
+
+void printBoard(std::ostream& out, const std::string& input, const ParsedText& parsed,
+                Bitboard word, const Options& o) {
+    std::array<int, 64> squareOfCell{};
+    for (int s = 0; s < 64; ++s) squareOfCell[MapSquareToCell(o.mapping, s)] = s;
+    const auto lanes = laneColumn(word, o.type);
+    out << "input: " << input << " (" << KindNames[parsed.kind] << ", " << TypeNames[o.type] << ", "
+        << MappingNames[o.mapping] << ")\n";
+    out << FormatTopLine(word) << "\n";
+    out << "    a b c d e f g h\n";
+    for (int row = 0; row < 8; ++row) {
+        out << 8 - row << "  ";
+        for (int column = 0; column < 8; ++column) {
+            const int s = squareOfCell[(7 - row) * 8 + column];
+            out << ' ' << (((word >> s) & 1) ? 'X' : '.');
+        }
+        out << (lanes[row].empty() ? "" : "   " + lanes[row]) << "\n";
+    }
+    if (parsed.kind == PK_FEN && input.size() > 8) out << "Fen: " << input << "\n";
+}
+
+void printJson(std::ostream& out, const std::string& input, const ParsedText& parsed,
+               Bitboard word, const Options& o) {
+    out << "{\"input\":" << jsonString(input) << ",\"kind\":\"" << KindNames[parsed.kind]
+        << "\",\"type\":\"" << TypeNames[o.type] << "\",\"hex\":\"" << FormatBitboardHex(word)
+        << "\",\"bits\":" << popCount(word) << ",\"decimal\":\"" << FormatSignedDecimal(word)
+        << "\",\"double\":" << jsonString(FormatDoubleG20(asDouble(word))) << ",\"lanes\":[";
+    const auto lanes = LaneValues(word, o.type);
+    for (std::size_t i = 0; i < lanes.size(); ++i) out << (i ? "," : "") << lanes[i];
+    out << "]}\n";
+}
+
+// Reads one input, applies the steps and prints the word; false if a step failed.
+bool process(const std::string& raw, const Options& o, std::ostream& out, std::ostream& err) {
+    const std::string input = PreparePastedText(raw);
+    const ParsedText parsed = ParseBitboardText(input, o.pieces == FPM_EMPTY ? -1 : fenMask(o), o.type);
+    Bitboard word = parsed.word;
+    if (o.pieces == FPM_EMPTY && parsed.kind == PK_FEN) word = ~word;
+    bool ok = true;
+    for (const Step& step : o.steps) {
+        if (step.op->unary) {
+            word = step.op->unary(word, o.type);
+            continue;
+        }
+        const Bitboard operand = ParseBitboardText(step.text, -1, o.type).word;
+        if (const auto result = step.op->binary(word, operand, o.type)) {
+            word = *result;
+        } else {
+            err << "tavik-cli: " << step.op->name << ": division by zero, word left unchanged\n";
+            ok = false;
+        }
+    }
+    if (o.json) {
+        printJson(out, input, parsed, word, o);
+    } else {
+        printBoard(out, input, parsed, word, o);
+    }
+    return ok;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    Options o;
+    try {
+        o = parseOptions(args);
+    } catch (const UsageError& e) {
+        err << "tavik-cli: " << e.message << "\n";
+        return 2;
+    }
+    if (o.help) {
+        out << Usage;
+        return 0;
+    }
+    bool ok = true;
+    bool first = true;
+    const auto one = [&](const std::string& text) {
+        if (!o.json && !first) out << "\n";
+        first = false;
+        ok = process(text, o, out, err) && ok;
+    };
+    if (!o.inputs.empty()) {
+        for (const auto& text : o.inputs) one(text);
+    } else {
+        for (std::string line; std::getline(in, line);) one(line);
+    }
+    out.flush();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+// tavik-cli: the engine from a shell. Reads each argument (or each line of standard input)
+// as a pasted text, applies the requested operations and prints the resulting word as a
+// board or as JSON.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Exit codes: 0 success, 1 an operation failed (division by zero), 2 bad usage.
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err);

@@ -1,0 +1,69 @@
+#include "display.h"
+
+#include "arithmetic.h"
+#include "text.h"
+#include "transform.h"
+
+#include <cstdio>
+
+namespace {
+
+int laneWidth(DataType type) {
+    switch (type) {
+    case DT_SIMD32: return 32;
+    case DT_SIMD16: return 16;
+    case DT_SIMD8: return 8;
+    default: return 64;
+    }
+}
+
+// Right-aligns a signed value in the given width, as printf("%*d") does.
+std::string padded(std::int64_t value, int width) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%*lld", width, static_cast<long long>(value));
+    return buffer;
+}
+
+} // namespace
+
+std::string FormatTopLine(Bitboard word) {
+    char bits[16];
+    std::snprintf(bits, sizeof bits, "  oneBits: %2d", popCount(word));
+    return FormatBitboardHex(word) + bits + " asDouble: " + FormatDoubleG20(asDouble(word)) + " ";
+}
+
+std::vector<std::int64_t> LaneValues(Bitboard word, DataType type) {
+    if (type == DT_FLOAT) return {};
+    const int width = laneWidth(type);
+    std::vector<std::int64_t> lanes;
+    for (int shift = 0; shift < 64; shift += width) {
+        // Moving the lane to the top and shifting back arithmetically extends its sign.
+        const auto top = static_cast<std::int64_t>(word << (64 - width - shift));
+        lanes.push_back(top >> (64 - width));
+    }
+    return lanes;
+}
+
+std::vector<std::string> LanePanelTexts(Bitboard word, DataType type) {
+    if (type == DT_FLOAT) return {};
+    if (type == DT_INT64) return {FormatSignedDecimal(word)};
+    const int columns = type == DT_SIMD32 ? 10 : type == DT_SIMD16 ? 6 : 4;
+    const auto lanes = LaneValues(word, type);
+    std::vector<std::string> texts;
+    for (auto it = lanes.rbegin(); it != lanes.rend(); ++it) texts.push_back(padded(*it, columns));
+    return texts;
+}
+
+std::string SquareLabel(DataType type, int s) {
+    switch (type) {
+    case DT_FLOAT:
+        if (s == 63) return "-";
+        if (s == 62) return "10";
+        if (s >= 52) return std::to_string(s - 52);
+        return "-" + std::to_string(52 - s);
+    case DT_SIMD32: return std::to_string(s & 31);
+    case DT_SIMD16: return std::to_string(s & 15);
+    case DT_SIMD8: return std::to_string(s & 7);
+    default: return std::to_string(s);
+    }
+}

@@ -1,0 +1,23 @@
+// The texts that a board shows beside its squares: the top line, the lane panel and the
+// label of each disc, under a data type.
+#pragma once
+
+#include "types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Hexadecimal text, "  oneBits: %2d" and " asDouble: %.20g " of the word.
+std::string FormatTopLine(Bitboard word);
+
+// The lanes of the word as signed values, lane 0 (the least significant) first: none under
+// DT_FLOAT, the whole word under DT_INT64, else two, four or eight lanes.
+std::vector<std::int64_t> LaneValues(Bitboard word, DataType type);
+
+// The lane panel's texts from top to bottom, most significant lane first: the signed
+// decimal text under DT_INT64, else "%10d", "%6d" or "%4d" per lane.
+std::vector<std::string> LanePanelTexts(Bitboard word, DataType type);
+
+// The label of square s's disc: the meaning of the bit under the data type.
+std::string SquareLabel(DataType type, int s);

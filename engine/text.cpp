@@ -1,0 +1,111 @@
+#include "text.h"
+
+#include "fen.h"
+
+#include <bit>
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
+
+// Upper-cases the ASCII letters a to z only, whatever the locale.
+constexpr char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+constexpr bool isSpaceC(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+Bitboard readHexDigits(std::string_view text, std::size_t from) {
+    Bitboard value = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const std::size_t digit = HexDigits.find(upperAscii(text[i]));
+        if (digit == std::string_view::npos) break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+locale_t cLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+} // namespace
+
+double ReadDoubleC(std::string_view text) {
+    const std::string copy(text); // strtod needs a terminated string
+    return strtod_l(copy.c_str(), nullptr, cLocale());
+}
+
+std::int64_t ReadInt64C(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpaceC(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // The magnitude is gathered unsigned and clamped to 2^63, the largest that either
+    // sign can use.
+    constexpr std::uint64_t limit = std::uint64_t{1} << 63;
+    std::uint64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    if (negative) return magnitude >= limit ? std::numeric_limits<std::int64_t>::min()
+                                            : -static_cast<std::int64_t>(magnitude);
+    return magnitude >= limit ? std::numeric_limits<std::int64_t>::max()
+                              : static_cast<std::int64_t>(magnitude);
+}
+
+ParsedText ParseBitboardText(std::string_view text, PieceFilter fenMask, int integerFlag) {
+    if (text.empty()) return {0, PK_NONE};
+    if (text.size() >= 3 && text[0] == '0' && upperAscii(text[1]) == 'X')
+        return {readHexDigits(text, 2), PK_HEX};
+    if (const auto fen = ReadFenPlacement(text, fenMask)) return {*fen, PK_FEN};
+    if (text.find('.') != std::string_view::npos)
+        return {std::bit_cast<Bitboard>(ReadDoubleC(text)), PK_DOUBLE};
+    if (upperAscii(text.back()) == 'H' || text.find_first_of("abcdefABCDEF") != std::string_view::npos)
+        return {readHexDigits(text, 0), PK_HEX};
+    if (integerFlag != 0) return {static_cast<Bitboard>(ReadInt64C(text)), PK_DECIMAL};
+    return {std::bit_cast<Bitboard>(ReadDoubleC(text)), PK_DOUBLE};
+}
+
+std::string FormatBitboardHex(Bitboard word) {
+    std::string text = "0x0000000000000000";
+    for (int i = 17; i >= 2; --i, word >>= 4) text[i] = HexDigits[word & 15];
+    return text;
+}
+
+std::string FormatSignedDecimal(Bitboard word) {
+    const bool negative = (word >> 63) != 0;
+    Bitboard magnitude = negative ? 0 - word : word;
+    char buffer[32];
+    char* p = buffer + sizeof buffer;
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) *--p = '-';
+    return std::string(p, buffer + sizeof buffer);
+}
+
+std::string FormatDoubleG20(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, 20);
+    return std::string(buffer, result.ptr);
+}
+
+std::string PreparePastedText(std::string_view raw) {
+    std::string_view text = raw.substr(0, PASTE_LIMIT);
+    std::size_t end = text.size();
+    while (end > 1) {
+        const char c = text[end - 1];
+        if (c != '\0' && c != '\n' && c != '\r' && c != '\t' && c != ' ') break;
+        --end;
+    }
+    text = text.substr(0, end);
+    return std::string(text.substr(0, text.find('\0')));
+}
