@@ -1,0 +1,222 @@
+#include "TavikView.h"
+
+#include "TavikDoc.h"
+#include "frames/ChildFrame.h"
+#include "frames/MainFrame.h"
+#include "frames/TavikApp.h"
+
+#include "engine/display.h"
+#include "engine/mapping.h"
+#include "engine/text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+COLORREF DiscColour(DataType type, int s) {
+    const int file = s & 7, rank = s >> 3;
+    if (type == DT_FLOAT) {
+        if (s == 63) return RGB(255, 0, 0);
+        if (s == 62) return RGB(255, 13, 128);
+        if (s >= 52) return RGB(31 * rank, 255 - 2 * s, 31 * file);
+    }
+    int d = rank;
+    if (type == DT_SIMD32) d = 2 * (rank & 3);
+    if (type == DT_SIMD16) d = 6 * (rank & 1);
+    if (type == DT_SIMD8) d = 0;
+    return RGB(255 - 23 * d, 255 - 15 * (d / 3 + 7 - file), 255 - 32 * file);
+}
+
+CTavikDoc* CTavikView::GetDocument() const { return static_cast<CTavikDoc*>(m_pDocument); }
+
+CChildFrame* CTavikView::GetChildFrame() const { return dynamic_cast<CChildFrame*>(GetParent()); }
+
+DataType CTavikView::GetDataType() const {
+    const CChildFrame* frame = GetChildFrame();
+    return frame ? frame->m_dataType : DT_INT64;
+}
+
+void CTavikView::SetBitboard(Bitboard word) {
+    CTavikDoc* doc = GetDocument();
+    const Bitboard old = doc->m_bitboard;
+    doc->m_bitboard = word;
+    const Bitboard changed = old ^ word;
+    InvalidateChanges(changed);
+    UpdateHint hint(changed);
+    doc->UpdateAllViews(this, 0, &hint);
+}
+
+void CTavikView::ToggleSquare(int s) { SetBitboard(GetDocument()->m_bitboard ^ (Bitboard{1} << s)); }
+
+void CTavikView::InvalidateChanges(Bitboard changed) {
+    if (changed == 0) return;
+    InvalidateTextAreas();
+    for (int s = 0; s < 64; ++s)
+        if ((changed >> s) & 1) InvalidateSquare(s);
+}
+
+void CTavikView::OnUpdate(CView*, LPARAM, CObject* hintObject) {
+    const auto* hint = dynamic_cast<const UpdateHint*>(hintObject);
+    InvalidateChanges(hint ? hint->m_changed : ~Bitboard{0});
+}
+
+void CTavikView::GetSquareClientRect(CRect* rect) const {
+    GetClientRect(rect);
+    if (rect->Width() > rect->Height()) {
+        rect->right = rect->bottom;
+    } else {
+        rect->bottom = rect->right;
+    }
+}
+
+void CTavikView::GetBoardRect(CRect* rect) const {
+    CRect square;
+    GetSquareClientRect(&square);
+    *rect = CRect(8, 18, square.right - 8, square.bottom - 18);
+}
+
+void CTavikView::GetTopLineRect(CRect* rect) const {
+    GetClientRect(rect);
+    rect->left = 6;
+    rect->bottom = 18;
+}
+
+void CTavikView::GetLanePanelRect(CRect* rect) const {
+    CRect client, board;
+    GetClientRect(&client);
+    GetBoardRect(&board);
+    *rect = CRect(board.right + 4, 18, client.right, board.bottom);
+}
+
+void CTavikView::GetFenLineRect(CRect* rect) const {
+    CRect client, board;
+    GetClientRect(&client);
+    GetBoardRect(&board);
+    *rect = CRect(8, board.bottom, client.right, client.bottom);
+}
+
+void CTavikView::GetSquareRect(int s, CRect* rect) const {
+    CRect board;
+    GetBoardRect(&board);
+    const int cw = board.Width() / 8, ch = board.Height() / 8;
+    const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
+    const int c = main ? main->MapSquare(s) : s;
+    const int x = c & 7, y = 7 - (c >> 3);
+    *rect = CRect(8 + x * cw, 18 + y * ch, 8 + (x + 1) * cw, 18 + (y + 1) * ch);
+}
+
+int CTavikView::HitTestSquare(CPoint p) const {
+    for (int s = 0; s < 64; ++s) {
+        CRect r;
+        GetSquareRect(s, &r);
+        if (r.PtInRect(p)) return s;
+    }
+    return -1;
+}
+
+void CTavikView::InvalidateSquare(int s) {
+    CRect r;
+    GetSquareRect(s, &r);
+    InvalidateRect(&r, TRUE);
+}
+
+void CTavikView::InvalidateTextAreas() {
+    CRect r;
+    GetTopLineRect(&r);
+    InvalidateRect(&r, TRUE);
+    GetLanePanelRect(&r);
+    InvalidateRect(&r, TRUE);
+    GetFenLineRect(&r);
+    InvalidateRect(&r, TRUE);
+}
+
+void CTavikView::OnDraw(CDC* dc) {
+    const Bitboard word = GetDocument() ? GetDocument()->m_bitboard : 0;
+    DrawTextLines(dc, word);
+    DrawBoard(dc, word);
+}
+
+void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
+    dc->SetBkColor(RGB(255, 255, 255));
+    CFont* oldFont = dc->SelectObject(&TheApp().m_font);
+    CRect top, panel, fen;
+    GetTopLineRect(&top);
+    GetLanePanelRect(&panel);
+    GetFenLineRect(&fen);
+    dc->TextOut(top.left, top.top, FormatTopLine(word));
+
+    const DataType type = GetDataType();
+    const auto texts = LanePanelTexts(word, type);
+    const int h = panel.Height();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const int n = static_cast<int>(k);
+        int y = panel.top;
+        switch (type) {
+        case DT_SIMD32: y = panel.top + h / 4 - 8 + n * (h / 2); break;
+        case DT_SIMD16: y = panel.top + h / 8 - 6 + (n * h) / 4; break;
+        case DT_SIMD8: y = panel.top + h / 16 - 6 + (n * h) / 8; break;
+        default: break;
+        }
+        dc->TextOut(panel.left, y, texts[k]);
+    }
+    const CTavikDoc* doc = GetDocument();
+    if (doc && doc->m_strLocalFen.size() > 8) dc->TextOut(fen.left, fen.top, "Fen: " + doc->m_strLocalFen);
+    dc->SelectObject(oldFont);
+}
+
+int CTavikView::GetBoardFontHeight() const {
+    CRect square;
+    GetSquareClientRect(&square);
+    return square.Width() / 23;
+}
+
+// The font is made anew on every paint at the size of that moment. Its weight grows with
+// the height and is held at the heaviest weight for large boards.
+CFont* CTavikView::SelectBoardFont(CDC* dc) {
+    LOGFONT lf;
+    lf.lfHeight = GetBoardFontHeight();
+    lf.lfWidth = 0;
+    lf.lfWeight = std::min(10 * lf.lfHeight + 300, 1000);
+    lf.lfQuality = PROOF_QUALITY;
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    lf.lfFaceName = "Courier New";
+    m_fontBoard.CreateFontIndirect(&lf);
+    return dc->SelectObject(&m_fontBoard);
+}
+
+void CTavikView::DrawBoard(CDC* dc, Bitboard word) {
+    CRect board;
+    GetBoardRect(&board);
+    // A client area this small leaves no room for a cell or a legible label.
+    if (board.Height() < 8 || board.Width() < 8 || GetBoardFontHeight() < 1) return;
+    CFont* oldFont = SelectBoardFont(dc);
+    for (int s = 0; s < 64; ++s) DrawSquare(dc, s, (word >> s) & 1);
+    dc->SelectObject(oldFont);
+    m_fontBoard.DeleteObject();
+}
+
+void CTavikView::DrawSquare(CDC* dc, int s, bool set) {
+    const int file = s & 7, rank = s >> 3;
+    CRect r;
+    GetSquareRect(s, &r);
+    dc->FillSolidRect(r, ((file ^ rank) & 1) == 0 ? SQUARE_A1_COLOUR : SQUARE_OTHER_COLOUR);
+    const int inset = r.Height() / 16;
+    r.DeflateRect(inset, inset);
+    const DataType type = GetDataType();
+    CBrush brush;
+    if (set) {
+        brush.CreateSolidBrush(DiscColour(type, s));
+        CBrush* old = dc->SelectObject(&brush);
+        dc->Ellipse(r);
+        dc->SelectObject(old);
+    }
+    r.left -= 1;
+    r.right += 1;
+    if (s == m_nFocusSquare) dc->DrawFocusRect(r);
+    if (set) {
+        dc->SetTextAlign(TA_CENTER | TA_TOP);
+        const int oldMode = dc->SetBkMode(TRANSPARENT);
+        dc->TextOut((r.left + r.right) / 2, (r.top + r.bottom) / 2 - (r.bottom - r.top) / 5, SquareLabel(type, s));
+        dc->SetBkMode(oldMode);
+        dc->SetTextAlign(TA_LEFT | TA_TOP);
+    }
+}

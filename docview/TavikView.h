@@ -1,0 +1,58 @@
+// The board view: draws the document's word as an 8x8 board with a disc on every set bit,
+// a text line above, the lane panel beside and the FEN line under the board, all measured
+// from the client rectangle at paint time.
+#pragma once
+
+#include "engine/types.h"
+#include "framework/DC.h"
+#include "framework/View.h"
+
+class CChildFrame;
+class CTavikDoc;
+
+// The colours the board is drawn in.
+inline constexpr COLORREF SQUARE_A1_COLOUR = RGB(127, 127, 127);
+inline constexpr COLORREF SQUARE_OTHER_COLOUR = RGB(196, 196, 196);
+
+// The disc colour of square s under the data type.
+COLORREF DiscColour(DataType type, int s);
+
+class CTavikView : public CView {
+public:
+    CFont m_fontBoard;
+    FenPasteMode m_fenPasteMode = FPM_ALL;
+    int m_nFocusSquare = 0;
+    PieceFilter m_pieceFilter = -1;
+
+    CTavikDoc* GetDocument() const;
+    CChildFrame* GetChildFrame() const;
+    DataType GetDataType() const;
+
+    // The one way view code changes the word: store it, repaint what changed here, and
+    // tell the other views which bits changed.
+    void SetBitboard(Bitboard word);
+    void ToggleSquare(int s);
+    void InvalidateChanges(Bitboard changed);
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+
+    void OnDraw(CDC* dc) override;
+    void DrawTextLines(CDC* dc, Bitboard word);
+    void DrawBoard(CDC* dc, Bitboard word);
+    void DrawSquare(CDC* dc, int s, bool set);
+    CFont* SelectBoardFont(CDC* dc);
+    int GetBoardFontHeight() const;
+
+    void GetSquareClientRect(CRect* rect) const;
+    void GetBoardRect(CRect* rect) const;
+    void GetTopLineRect(CRect* rect) const;
+    void GetLanePanelRect(CRect* rect) const;
+    void GetFenLineRect(CRect* rect) const;
+    void GetSquareRect(int s, CRect* rect) const;
+    int HitTestSquare(CPoint p) const;
+    void InvalidateSquare(int s);
+    void InvalidateTextAreas();
+
+    BOOL OnPreparePrinting(CPrintInfo* info) override { return DoPreparePrinting(info); }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override {}
+    void OnEndPrinting(CDC*, CPrintInfo*) override {}
+};

@@ -1,0 +1,36 @@
+// The main window: three toolbars, the status bar, the square mapping of all boards (kept
+// in the settings store) and the Constants popup under the Set-all button.
+#pragma once
+
+#include "engine/types.h"
+#include "framework/ControlBar.h"
+#include "framework/FrameWnd.h"
+
+class CMainFrame : public CMDIFrameWnd {
+public:
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CToolBar m_wndBinaryBar;
+    CToolBar m_wndUnaryBar;
+    int m_mappingMode = MAP_LERF;
+
+    int MapSquare(int s) const;
+    void RedrawAllViews();
+    void SetDropDownButton(UINT id);
+    void OnShowConstantsMenu();
+
+    int OnCreate() override;
+    void OnDestroy() override;
+
+protected:
+    const MessageMap* GetMessageMap() const override;
+
+private:
+    template <int Mode>
+    void OnMapping() {
+        m_mappingMode = Mode;
+        RedrawAllViews();
+    }
+    template <int Mode>
+    void OnUpdateMapping(CCmdUI* ui) { ui->SetCheck(m_mappingMode == Mode ? 1 : 0); }
+};

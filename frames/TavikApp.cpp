@@ -1,0 +1,77 @@
+#include "TavikApp.h"
+
+#include "AboutDlg.h"
+#include "ChildFrame.h"
+#include "MainFrame.h"
+
+#include "docview/TavikDoc.h"
+#include "docview/TavikView.h"
+#include "resources/resources.h"
+
+#include <QApplication>
+#include <QIcon>
+
+CTavikApp& TheApp() { return static_cast<CTavikApp&>(*AfxGetApp()); }
+
+CTavikApp::CTavikApp() {
+    SetStringTable(res::StringTable());
+    SetAccelerators(&res::Accelerators());
+    SetMenuResources([](UINT id) -> const MenuResource& { return res::Menu(id); });
+    m_pszAppName = LoadString(AFX_IDS_APP_TITLE);
+}
+
+const MessageMap* CTavikApp::GetMessageMap() const {
+    static const MessageMap map{CWinApp::GetMessageMap(), {
+        Command<&CTavikApp::OnAppAbout>(ID_APP_ABOUT),
+        Command<&CTavikApp::OnWindowCloseAll>(ID_WINDOW_CLOSE_ALL),
+        Command<&CWinApp::OnFileNew>(ID_FILE_NEW),
+        Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
+        Command<&CWinApp::OnFilePrintSetup>(ID_FILE_PRINT_SETUP),
+    }};
+    return &map;
+}
+
+void CTavikApp::CreateAppFont() {
+    LOGFONT lf;
+    lf.lfHeight = 16;
+    lf.lfQuality = PROOF_QUALITY;
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    lf.lfFaceName = "Tahoma";
+    m_font.CreateFontIndirect(&lf);
+}
+
+BOOL CTavikApp::InitInstance() {
+    CreateAppFont();
+    Enable3dControls();
+    SetRegistryKey("Tavik");
+    LoadStdProfileSettings(4);
+    m_pDocTemplate = new CMultiDocTemplate(IDR_BOARDTYPE, RuntimeClassOf<CTavikDoc>("CTavikDoc"),
+                                           RuntimeClassOf<CChildFrame>("CChildFrame"),
+                                           RuntimeClassOf<CTavikView>("CTavikView"));
+    AddDocTemplate(m_pDocTemplate);
+    auto* mainFrame = new CMainFrame;
+    // A frame that fails to load has destroyed and deleted itself.
+    if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+    m_pMainWnd = mainFrame;
+    QIcon icon;
+    for (const std::string& path : res::Icon(IDR_MAINFRAME).imagePaths) icon.addFile(QString::fromStdString(path));
+    qApp->setWindowIcon(icon);
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo)) return FALSE;
+    mainFrame->ShowWindow(m_nCmdShow);
+    mainFrame->UpdateWindow();
+    return TRUE;
+}
+
+int CTavikApp::ExitInstance() {
+    m_font.DeleteObject();
+    return CWinApp::ExitInstance();
+}
+
+void CTavikApp::OnAppAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CTavikApp::OnWindowCloseAll() { m_pDocTemplate->CloseAllDocuments(FALSE); }

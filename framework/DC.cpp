@@ -1,0 +1,186 @@
+#include "DC.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+namespace {
+
+bool familyInstalled(const QString& family) {
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+// Returns winAscent + winDescent over unitsPerEm from the face's OS/2 and head tables:
+// the factor from the em to the cell height that the window system measures with.
+double cellPerEm(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    if (os2.size() < 78 || head.size() < 20) return 0;
+    const auto u16 = [](const QByteArray& t, int at) {
+        return qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(t.constData()) + at);
+    };
+    const double unitsPerEm = u16(head, 18);
+    const double cell = u16(os2, 74) + u16(os2, 76); // usWinAscent + usWinDescent
+    return unitsPerEm > 0 ? cell / unitsPerEm : 0;
+}
+
+} // namespace
+
+void CFont::LoadExtraFonts() {
+    static const bool loaded = [] {
+        for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        return true;
+    }();
+    (void)loaded;
+}
+
+QString CFont::ResolveFamily(const std::string& face, bool fixedPitch) {
+    LoadExtraFonts();
+    const QString wanted = QString::fromStdString(face);
+    if (!wanted.isEmpty() && familyInstalled(wanted)) {
+        // An alias such as "Courier New" may resolve to a substitute: keep it only when it
+        // has the pitch that was asked for.
+        QFont probe(wanted);
+        if (!fixedPitch || QFontInfo(probe).fixedPitch()) return wanted;
+    }
+    const char* fallbacks[] = {"Liberation Mono", "DejaVu Sans Mono"};
+    if (fixedPitch) {
+        for (const char* f : fallbacks)
+            if (familyInstalled(f)) return QString::fromLatin1(f);
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }
+    QFont probe(wanted);
+    return QFontInfo(probe).family();
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
+    if (!lf) return FALSE;
+    m_lf = *lf;
+    const bool fixed = (lf->lfPitchAndFamily & 3) == FIXED_PITCH;
+    QFont font(ResolveFamily(lf->lfFaceName, fixed));
+    font.setStyleStrategy(lf->lfQuality == PROOF_QUALITY ? QFont::PreferQuality : QFont::PreferDefault);
+    if (fixed) font.setFixedPitch(true);
+    font.setItalic(lf->lfItalic != 0);
+    font.setUnderline(lf->lfUnderline != 0);
+    font.setStrikeOut(lf->lfStrikeOut != 0);
+    const int weight = lf->lfWeight <= 0 ? FW_NORMAL : std::min(lf->lfWeight, 1000);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    int em = 12;
+    if (lf->lfHeight < 0) {
+        em = -lf->lfHeight;
+    } else if (lf->lfHeight > 0) {
+        font.setPixelSize(std::max(lf->lfHeight, 1));
+        const double factor = cellPerEm(font);
+        em = factor > 0 ? static_cast<int>(std::lround(lf->lfHeight / factor)) : lf->lfHeight;
+    }
+    font.setPixelSize(std::max(em, 1));
+    m_font = font;
+    m_created = true;
+    return TRUE;
+}
+
+CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(printing) {
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+CDC::~CDC() = default;
+
+CFont* CDC::SelectObject(CFont* font) {
+    CFont* old = m_font;
+    m_font = font;
+    return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+    CBrush* old = m_brush;
+    m_brush = brush;
+    return old;
+}
+
+COLORREF CDC::SetBkColor(COLORREF c) { return std::exchange(m_bkColor, c); }
+COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(m_textColor, c); }
+int CDC::SetBkMode(int mode) { return std::exchange(m_bkMode, mode); }
+UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
+
+void CDC::FillSolidRect(const CRect& r, COLORREF c) {
+    if (r.IsRectEmpty()) return;
+    m_painter->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
+}
+
+void CDC::FillRect(const CRect& r, CBrush* brush) { FillSolidRect(r, brush ? brush->Color() : RGB(255, 255, 255)); }
+
+BOOL CDC::Ellipse(const CRect& r) {
+    if (r.IsRectEmpty()) return TRUE;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::black);
+    pen.setWidth(0); // cosmetic one-pixel pen
+    m_painter->setPen(pen);
+    m_painter->setBrush(m_brush ? QBrush(ToQColor(m_brush->Color())) : QBrush(Qt::white));
+    // Qt's outline covers one pixel more on each axis than the window system's.
+    m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    m_painter->restore();
+    return TRUE;
+}
+
+QFont CDC::currentQFont() const {
+    if (m_font && !m_font->IsEmpty()) return m_font->Font();
+    QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    system.setPixelSize(13);
+    return system;
+}
+
+CSize CDC::GetTextExtent(const std::string& text) const {
+    const QFontMetrics fm(currentQFont(), m_painter->device());
+    return {fm.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size()))), fm.height()};
+}
+
+BOOL CDC::TextOut(int x, int y, const std::string& text) {
+    const QFont font = currentQFont();
+    const QString s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+    const QFontMetrics fm(font, m_painter->device());
+    const int width = fm.horizontalAdvance(s);
+    int left = x;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - width / 2;
+    m_painter->save();
+    m_painter->setFont(font);
+    if (m_bkMode == OPAQUE) m_painter->fillRect(QRect(left, y, width, fm.height()), ToQColor(m_bkColor));
+    m_painter->setPen(ToQColor(m_textColor));
+    m_painter->drawText(QPoint(left, y + fm.ascent()), s);
+    m_painter->restore();
+    return TRUE;
+}
+
+void CDC::DrawFocusRect(const CRect& r) {
+    if (r.IsRectEmpty()) return;
+    QPolygon dots;
+    const auto add = [&](int px, int py) {
+        if (((px + py) & 1) == 0) dots << QPoint(px, py);
+    };
+    for (int px = r.left; px < r.right; ++px) {
+        add(px, r.top);
+        if (r.bottom - 1 > r.top) add(px, r.bottom - 1);
+    }
+    for (int py = r.top + 1; py < r.bottom - 1; ++py) {
+        add(r.left, py);
+        if (r.right - 1 > r.left) add(r.right - 1, py);
+    }
+    m_painter->save();
+    m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    m_painter->setPen(QPen(Qt::white, 0));
+    m_painter->drawPoints(dots);
+    m_painter->restore();
+}

@@ -1,0 +1,125 @@
+// Device contexts, fonts and brushes over QPainter, with the drawing rules of the window
+// system: ellipses that cover left..right-1, opaque text boxes, a focus rectangle drawn by
+// inversion, text reference points at the top of the cell.
+#pragma once
+
+#include "WinTypes.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <memory>
+#include <string>
+
+class QPainter;
+class QPaintDevice;
+
+struct LOGFONT {
+    int lfHeight = 0; // > 0: cell height; < 0: em height; 0: default size
+    int lfWidth = 0;
+    int lfEscapement = 0;
+    int lfOrientation = 0;
+    int lfWeight = 0;
+    std::uint8_t lfItalic = 0;
+    std::uint8_t lfUnderline = 0;
+    std::uint8_t lfStrikeOut = 0;
+    std::uint8_t lfCharSet = 0;
+    std::uint8_t lfOutPrecision = 0;
+    std::uint8_t lfClipPrecision = 0;
+    std::uint8_t lfQuality = 0;
+    std::uint8_t lfPitchAndFamily = 0;
+    std::string lfFaceName;
+};
+
+class CGdiObject {
+public:
+    virtual ~CGdiObject() = default;
+    bool IsEmpty() const { return !m_created; }
+    virtual void DeleteObject() { m_created = false; }
+
+protected:
+    bool m_created = false;
+};
+
+class CFont : public CGdiObject {
+public:
+    // Maps the description to a Qt font: the face if installed (else a metric-compatible
+    // or same-pitch fallback), the cell height through the face's own ascent and descent.
+    BOOL CreateFontIndirect(const LOGFONT* lf);
+    const QFont& Font() const { return m_font; }
+    const LOGFONT& Description() const { return m_lf; }
+    // The em height in pixels that the description asked for.
+    int PixelSize() const { return m_font.pixelSize(); }
+
+    // Resolves a face name to an installed family, keeping fixed pitch when asked for.
+    static QString ResolveFamily(const std::string& face, bool fixedPitch);
+    // Loads fonts that ship outside the font path (Tahoma from fonts-wine). Idempotent.
+    static void LoadExtraFonts();
+
+private:
+    LOGFONT m_lf;
+    QFont m_font;
+};
+
+class CBrush : public CGdiObject {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF c) { CreateSolidBrush(c); }
+    BOOL CreateSolidBrush(COLORREF c) {
+        m_color = c;
+        m_created = true;
+        return TRUE;
+    }
+    COLORREF Color() const { return m_color; }
+
+private:
+    COLORREF m_color = RGB(255, 255, 255);
+};
+
+QColor ToQColor(COLORREF c);
+COLORREF FromQColor(const QColor& c);
+
+class CDC {
+public:
+    explicit CDC(QPainter* painter, bool printing = false);
+    virtual ~CDC();
+
+    QPainter* Painter() const { return m_painter; }
+    BOOL IsPrinting() const { return m_printing; }
+
+    CFont* SelectObject(CFont* font);
+    CBrush* SelectObject(CBrush* brush);
+    CFont* GetCurrentFont() const { return m_font; }
+
+    COLORREF SetBkColor(COLORREF c);
+    COLORREF SetTextColor(COLORREF c);
+    int SetBkMode(int mode);
+    UINT SetTextAlign(UINT align);
+    COLORREF GetBkColor() const { return m_bkColor; }
+    int GetBkMode() const { return m_bkMode; }
+    UINT GetTextAlign() const { return m_textAlign; }
+
+    // The drawing calls are virtual so that tests can record what a paint draws.
+    virtual void FillSolidRect(const CRect& r, COLORREF c);
+    void FillRect(const CRect& r, CBrush* brush);
+    // Fills with the current brush and outlines with the 1-pixel black pen, covering
+    // left..right-1 and top..bottom-1.
+    virtual BOOL Ellipse(const CRect& r);
+    virtual BOOL TextOut(int x, int y, const std::string& text);
+    CSize GetTextExtent(const std::string& text) const;
+    // Inverts every other pixel of the rectangle's outline; drawing it twice restores it.
+    virtual void DrawFocusRect(const CRect& r);
+    CBrush* GetCurrentBrush() const { return m_brush; }
+
+private:
+    QFont currentQFont() const;
+
+    QPainter* m_painter;
+    bool m_printing;
+    CFont* m_font = nullptr;
+    CBrush* m_brush = nullptr;
+    COLORREF m_bkColor = RGB(255, 255, 255);
+    COLORREF m_textColor = RGB(0, 0, 0);
+    int m_bkMode = OPAQUE;
+    UINT m_textAlign = TA_LEFT | TA_TOP;
+};

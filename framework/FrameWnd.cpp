@@ -1,0 +1,154 @@
+#include "FrameWnd.h"
+
+#include "ControlBar.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "View.h"
+#include "WinApp.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+// Hands the close and resize events of a Qt-made frame widget to its window.
+class FrameEventBridge : public QObject {
+public:
+    FrameEventBridge(CWnd* wnd, QObject* parent) : QObject(parent), m_wnd(wnd) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close) {
+            e->ignore();
+            m_wnd->SendMessage(WM_CLOSE);
+            return true;
+        }
+        if (e->type() == QEvent::Resize) m_wnd->HandleResize();
+        return false;
+    }
+
+private:
+    CWnd* m_wnd;
+};
+
+Qt::ToolBarArea areaOf(DWORD style) {
+    if (style & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
+    if (style & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
+    if ((style & CBRS_ALIGN_BOTTOM) && !(style & CBRS_ALIGN_TOP)) return Qt::BottomToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+} // namespace
+
+void InstallFrameEventBridge(CWnd* wnd, QWidget* widget) {
+    widget->installEventFilter(new FrameEventBridge(wnd, widget));
+}
+
+CFrameWnd::CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() = default;
+
+void CFrameWnd::SetActiveView(CView* view, BOOL notify) {
+    CView* old = m_pActiveView;
+    if (old == view) return;
+    m_pActiveView = view;
+    if (!notify) return;
+    if (old) old->OnActivateView(FALSE, view, old);
+    if (view) view->OnActivateView(TRUE, view, old);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() {
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+bool CFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
+    if (CView* view = m_pActiveView; view && view->OnCmdMsg(nID, nCode, extra)) return true;
+    if (CWnd::OnCmdMsg(nID, nCode, extra)) return true;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, extra);
+}
+
+void CFrameWnd::AddControlBar(CControlBar* bar) { m_controlBars.push_back(bar); }
+
+void CFrameWnd::RemoveControlBar(CControlBar* bar) {
+    m_controlBars.erase(std::remove(m_controlBars.begin(), m_controlBars.end(), bar), m_controlBars.end());
+    if (m_statusBar == bar) m_statusBar = nullptr;
+}
+
+void CFrameWnd::EnableDocking(DWORD alignments) {
+    m_dockAlignments = alignments;
+    if (!m_mainWindow) return;
+    for (CControlBar* bar : m_controlBars)
+        if (auto* tb = qobject_cast<QToolBar*>(bar->Widget())) {
+            Qt::ToolBarAreas areas;
+            const DWORD allowed = bar->DockAlignments() & alignments;
+            if (allowed & CBRS_ALIGN_TOP) areas |= Qt::TopToolBarArea;
+            if (allowed & CBRS_ALIGN_BOTTOM) areas |= Qt::BottomToolBarArea;
+            if (allowed & CBRS_ALIGN_LEFT) areas |= Qt::LeftToolBarArea;
+            if (allowed & CBRS_ALIGN_RIGHT) areas |= Qt::RightToolBarArea;
+            tb->setAllowedAreas(areas);
+        }
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar) {
+    auto* tb = qobject_cast<QToolBar*>(bar->Widget());
+    if (!m_mainWindow || !tb) return;
+    const Qt::ToolBarArea area = areaOf(bar->GetBarStyle());
+    const auto bars = m_mainWindow->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool rowTaken = std::any_of(bars.begin(), bars.end(), [&](QToolBar* other) {
+        return other != tb && m_mainWindow->toolBarArea(other) == area && !other->isHidden();
+    });
+    if (rowTaken) m_mainWindow->addToolBarBreak(area);
+    m_mainWindow->addToolBar(area, tb);
+    tb->show();
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI() {
+    for (CControlBar* bar : m_controlBars) bar->OnUpdateCmdUI(this, TRUE);
+}
+
+void CFrameWnd::SetMessageText(const std::string& text) {
+    if (m_statusBar) {
+        m_statusBar->SetPaneText(0, text);
+    } else if (CFrameWnd* outer = GetParentFrame()) {
+        outer->SetMessageText(text);
+    }
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL) {
+    CDocument* doc = GetActiveDocument();
+    SetWindowText(doc ? doc->GetTitle() : m_strTitle);
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context) {
+    if (!context || !context->m_pNewDocTemplate || !m_mainWindow) return nullptr;
+    CView* view = context->m_pNewDocTemplate->CreateViewObject();
+    if (!view) return nullptr;
+    if (context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(view);
+    const QSize size = m_mainWindow->size();
+    constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+    if (!view->Create(this, CRect(0, 0, size.width(), size.height()), WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) {
+        return nullptr; // the view deleted itself in PostNcDestroy
+    }
+    view->Widget()->setFocusPolicy(Qt::StrongFocus);
+    m_mainWindow->setCentralWidget(view->Widget());
+    return view;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
+    CView* view = nullptr;
+    for (CWnd* child : m_children)
+        if (auto* v = dynamic_cast<CView*>(child)) view = v;
+    if (view) {
+        view->OnInitialUpdate();
+        SetActiveView(view, FALSE);
+    }
+    (void)doc;
+    OnUpdateFrameTitle(TRUE);
+    if (makeVisible) ShowWindow(SW_SHOW);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CFrameWnd::OnClose() { DestroyWindow(); }

@@ -1,0 +1,327 @@
+#include "FrameWnd.h"
+
+#include "ControlBar.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "Menu.h"
+#include "View.h"
+#include "WinApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+void InstallFrameEventBridge(CWnd* wnd, QWidget* widget); // FrameWnd.cpp
+
+namespace {
+
+constexpr const char* WindowListProperty = "tavikWindowList";
+
+CMDIChildWnd* childOf(QMdiSubWindow* sub) {
+    return sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub->widget())) : nullptr;
+}
+
+} // namespace
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() { delete m_defaultMenu; }
+
+BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD style) {
+    CWinApp* app = AfxGetApp();
+    m_style = style;
+    m_mainWindow = new QMainWindow;
+    m_mdiArea = new QMdiArea(m_mainWindow);
+    m_mdiArea->setBackground(QBrush(QColor(128, 128, 128)));
+    m_mainWindow->setCentralWidget(m_mdiArea);
+    m_mainWindow->resize(1000, 760);
+    AttachWidget(m_mainWindow, nullptr, nIDResource);
+    InstallFrameEventBridge(this, m_mainWindow);
+    QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mainWindow,
+                     [this](QMdiSubWindow* sub) { OnChildActivated(childOf(sub)); });
+    m_strTitle = app ? app->LoadString(nIDResource) : std::string();
+    if (m_strTitle.empty() && app) m_strTitle = app->m_pszAppName;
+    if (app)
+        if (const MenuResource* res = app->FindMenuResource(nIDResource)) {
+            auto* menu = new CMenu;
+            menu->LoadMenu(*res);
+            SetMenus(menu);
+        }
+    if (SendMessage(WM_CREATE) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    OnUpdateFrameTitle(TRUE);
+    return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
+    return m_mdiArea ? childOf(m_mdiArea->currentSubWindow()) : nullptr;
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::Children() const {
+    std::vector<CMDIChildWnd*> children;
+    if (!m_mdiArea) return children;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (CMDIChildWnd* child = childOf(sub)) children.push_back(child);
+    return children;
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
+    if (child) child->MDIActivate();
+}
+
+void CMDIFrameWnd::MDICascade() { m_mdiArea->cascadeSubWindows(); }
+
+// Tiles the normal (not minimised) children: side by side for vertical, stacked for
+// horizontal.
+void CMDIFrameWnd::MDITile(bool vertical) {
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (!sub->isMinimized() && !sub->isHidden()) subs.push_back(sub);
+    if (subs.empty()) return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int n = static_cast<int>(subs.size());
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        if (vertical) {
+            const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
+            subs[i]->setGeometry(x0, 0, x1 - x0, area.height());
+        } else {
+            const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
+            subs[i]->setGeometry(0, y0, area.width(), y1 - y0);
+        }
+    }
+}
+
+// Lines the minimised children up along the bottom edge.
+void CMDIFrameWnd::MDIIconArrange() {
+    int x = 0;
+    const int bottom = m_mdiArea->viewport()->height();
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isMinimized()) {
+            sub->move(x, bottom - sub->height());
+            x += sub->width();
+        }
+}
+
+void CMDIFrameWnd::MDINext(bool previous) {
+    if (previous) {
+        m_mdiArea->activatePreviousSubWindow();
+    } else {
+        m_mdiArea->activateNextSubWindow();
+    }
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CView* CMDIFrameWnd::GetActiveView() const {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveView() : nullptr;
+}
+
+void CMDIFrameWnd::handleWindowCommand(UINT id) {
+    switch (id) {
+    case ID_WINDOW_CASCADE: MDICascade(); break;
+    case ID_WINDOW_TILE_HORZ: MDITile(false); break;
+    case ID_WINDOW_TILE_VERT: MDITile(true); break;
+    case ID_WINDOW_ARRANGE: MDIIconArrange(); break;
+    case ID_WINDOW_NEW: {
+        CMDIChildWnd* active = MDIGetActive();
+        CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+        CDocTemplate* tmpl = doc ? doc->GetDocTemplate() : nullptr;
+        if (!tmpl) break;
+        if (CFrameWnd* frame = tmpl->CreateNewFrame(doc, active)) tmpl->InitialUpdateFrame(frame, doc, TRUE);
+        break;
+    }
+    default: break;
+    }
+}
+
+// The active child's route (view, document, child frame, application) comes first, then
+// this frame's own handlers and the standard window commands.
+bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, extra)) return true;
+    if (CWnd::OnCmdMsg(nID, nCode, extra)) return true;
+    const bool windowCommand = nID == ID_WINDOW_NEW || nID == ID_WINDOW_CASCADE || nID == ID_WINDOW_TILE_HORZ ||
+                               nID == ID_WINDOW_TILE_VERT || nID == ID_WINDOW_ARRANGE;
+    if (windowCommand && MDIGetActive()) {
+        if (nCode == CN_COMMAND && !(extra && extra->probe)) handleWindowCommand(nID);
+        return nCode == CN_COMMAND;
+    }
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, extra);
+}
+
+void CMDIFrameWnd::OnIdleUpdateCmdUI() {
+    CFrameWnd::OnIdleUpdateCmdUI();
+    if (CMDIChildWnd* child = MDIGetActive()) child->OnIdleUpdateCmdUI();
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    CMDIChildWnd* child = MDIGetActive();
+    CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+    std::string title = m_strTitle;
+    if (addToTitle && (m_style & FWS_ADDTOTITLE) && doc) title += " - " + doc->GetTitle();
+    SetWindowText(title);
+}
+
+void CMDIFrameWnd::OnClose() {
+    if (CWinApp* app = AfxGetApp()) app->CloseAllDocuments(FALSE);
+    DestroyWindow();
+    QApplication::quit();
+}
+
+// The main window deletes itself once it is gone, and stops being the main window.
+void CMDIFrameWnd::PostNcDestroy() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    delete this;
+}
+
+void CMDIFrameWnd::SetMenus(CMenu* defaultMenu) {
+    m_defaultMenu = defaultMenu;
+    ShowMenu(defaultMenu);
+}
+
+// Shows the menu in the menu bar and keeps the Window menu's list of windows current.
+void CMDIFrameWnd::ShowMenu(CMenu* menu) {
+    if (!m_mainWindow || !menu || menu == m_shownMenu) return;
+    m_shownMenu = menu;
+    menu->AttachToMenuBar(m_mainWindow->menuBar(), this);
+    QMenu* window = menu->FindPopup("Window");
+    if (!window || window->property(WindowListProperty).toBool()) return;
+    window->setProperty(WindowListProperty, true);
+    QObject::connect(window, &QMenu::aboutToShow, window, [this, window] {
+        for (QAction* a : window->actions())
+            if (a->property(WindowListProperty).toBool()) {
+                window->removeAction(a);
+                a->deleteLater();
+            }
+        const auto children = Children();
+        if (children.empty()) return;
+        QAction* sep = window->addSeparator();
+        sep->setProperty(WindowListProperty, true);
+        int n = 0;
+        for (CMDIChildWnd* child : children) {
+            const QString text = QStringLiteral("&%1 %2").arg(++n).arg(child->SubWindow()->windowTitle());
+            QAction* a = window->addAction(text);
+            a->setProperty(WindowListProperty, true);
+            a->setCheckable(true);
+            a->setChecked(child == MDIGetActive());
+            QObject::connect(a, &QAction::triggered, m_mainWindow, [this, child] {
+                const auto now = Children();
+                if (std::find(now.begin(), now.end(), child) != now.end()) child->MDIActivate();
+            });
+        }
+    });
+}
+
+// Moves the activation between views when the active child changes, and always shows
+// the menu and caption that belong to the child now active (none: the frame's own).
+void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
+    if (child != m_lastActive) {
+        CMDIChildWnd* old = m_lastActive;
+        m_lastActive = child;
+        CView* oldView = old ? old->GetActiveView() : nullptr;
+        CView* newView = child ? child->GetActiveView() : nullptr;
+        if (oldView) oldView->OnActivateView(FALSE, newView, oldView);
+        if (newView) {
+            newView->OnActivateView(TRUE, newView, oldView);
+            if (newView->Widget()) newView->Widget()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    ShowMenu(child && child->m_hMenuShared ? child->m_hMenuShared : m_defaultMenu);
+    OnUpdateFrameTitle(TRUE);
+}
+
+CMDIChildWnd::CMDIChildWnd() = default;
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent, CCreateContext* context) {
+    if (!parent || !parent->MdiArea()) return FALSE;
+    m_mdiFrame = parent;
+    m_style = style;
+    m_mainWindow = new QMainWindow;
+    m_mainWindow->setWindowFlags(Qt::Widget);
+    m_subWindow = parent->MdiArea()->addSubWindow(m_mainWindow);
+    m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_subWindow->resize(560, 520);
+    AttachWidget(m_mainWindow, parent, nIDResource);
+    m_ownsWidget = false; // the sub-window owns it
+    InstallFrameEventBridge(this, m_subWindow);
+    if (context && context->m_pNewDocTemplate) m_hMenuShared = context->m_pNewDocTemplate->Menu();
+    if (SendMessage(WM_CREATE) == -1 || !CreateView(context)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMDIChildWnd::MDIActivate() {
+    if (!m_mdiFrame || !m_subWindow) return;
+    m_mdiFrame->MdiArea()->setActiveSubWindow(m_subWindow);
+    m_mdiFrame->OnChildActivated(this);
+}
+
+// Names the window after its document; with several windows on one document each gets
+// ":n" after the title.
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL) {
+    CDocument* doc = GetActiveDocument();
+    if (!doc) {
+        for (CWnd* c : m_children)
+            if (auto* v = dynamic_cast<CView*>(c)) doc = v->GetDocument();
+    }
+    if (!doc || !m_subWindow) return;
+    std::string title = doc->GetTitle();
+    const auto& views = doc->Views();
+    if (views.size() > 1) {
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (views[i]->GetParentFrame() == this) title += ":" + std::to_string(i + 1);
+    }
+    m_subWindow->setWindowTitle(QString::fromStdString(title));
+    if (m_mdiFrame && m_mdiFrame->MDIGetActive() == this) m_mdiFrame->OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIChildWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
+    CFrameWnd::InitialUpdateFrame(doc, makeVisible);
+    if (doc)
+        for (CView* v : doc->Views())
+            if (CFrameWnd* f = v->GetParentFrame()) f->OnUpdateFrameTitle(TRUE);
+    if (makeVisible) {
+        m_subWindow->show();
+        MDIActivate();
+    }
+}
+
+BOOL CMDIChildWnd::DestroyWindow() {
+    QMdiSubWindow* sub = m_subWindow;
+    CMDIFrameWnd* frame = m_mdiFrame;
+    if (!m_hWnd) return FALSE;
+    if (frame && frame->m_lastActive == this) {
+        if (CView* view = GetActiveView()) view->OnActivateView(FALSE, nullptr, view);
+        frame->m_lastActive = nullptr;
+    }
+    if (sub && frame) {
+        frame->MdiArea()->removeSubWindow(sub);
+        sub->hide();
+        sub->deleteLater();
+    }
+    m_subWindow = nullptr;
+    const BOOL result = CFrameWnd::DestroyWindow(); // may delete this
+    if (frame) {
+        frame->OnChildActivated(frame->MDIGetActive());
+        // The other windows of a document renumber their titles.
+        for (CMDIChildWnd* child : frame->Children()) child->OnUpdateFrameTitle(TRUE);
+    }
+    return result;
+}
+
+void CMDIChildWnd::PostNcDestroy() { delete this; }

@@ -1,0 +1,180 @@
+#include "MessageQueue.h"
+
+#include "Wnd.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QEvent::Type WakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Receives the wake-up event and hands it to the queue.
+class Waker : public QObject {
+public:
+    explicit Waker(std::function<void()> onWake) : m_onWake(std::move(onWake)) {}
+    bool event(QEvent* e) override {
+        if (e->type() != WakeEvent) return QObject::event(e);
+        m_onWake();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onWake;
+};
+
+QElapsedTimer& realClock() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock;
+}
+
+} // namespace
+
+MessageQueue& MessageQueue::Instance() {
+    static MessageQueue queue;
+    return queue;
+}
+
+MessageQueue::MessageQueue() {
+    m_waker = new Waker([this] { OnWake(); });
+    m_realTimer = new QTimer(m_waker);
+    m_realTimer->setSingleShot(true);
+    m_realTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_realTimer, &QTimer::timeout, m_waker, [this] {
+        PollTimers();
+        ScheduleRealTimer();
+    });
+}
+
+HWND MessageQueue::Register(CWnd* wnd) {
+    const HWND h = m_nextHandle++;
+    m_windows[h] = wnd;
+    return h;
+}
+
+void MessageQueue::Unregister(HWND hwnd) {
+    m_windows.erase(hwnd);
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+        it = it->first.first == hwnd ? m_timers.erase(it) : std::next(it);
+}
+
+CWnd* MessageQueue::FromHandle(HWND hwnd) const {
+    const auto it = m_windows.find(hwnd);
+    return it == m_windows.end() ? nullptr : it->second;
+}
+
+void MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_queue.push_back({hwnd, message, wParam, lParam});
+    Arm();
+}
+
+void MessageQueue::Arm() {
+    if (m_armed) return;
+    m_armed = true;
+    QCoreApplication::postEvent(m_waker, new QEvent(WakeEvent));
+}
+
+void MessageQueue::OnWake() {
+    m_armed = false;
+    DispatchOne();
+}
+
+// Takes the next message, or the oldest pending tick when no message waits, re-arms the
+// wake-up while more work remains and dispatches it.
+bool MessageQueue::DispatchOne() {
+    MSG msg;
+    if (!m_queue.empty()) {
+        msg = m_queue.front();
+        m_queue.pop_front();
+    } else {
+        auto next = m_timers.end();
+        for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+            if (it->second.pending && (next == m_timers.end() || it->second.order < next->second.order)) next = it;
+        if (next == m_timers.end()) return false;
+        next->second.pending = false;
+        msg = {next->first.first, WM_TIMER, next->first.second, 0};
+    }
+    const bool more = !m_queue.empty() ||
+                      std::any_of(m_timers.begin(), m_timers.end(), [](const auto& t) { return t.second.pending; });
+    if (more) Arm();
+    Dispatch(msg);
+    if (m_idleHook && m_queue.empty()) m_idleHook();
+    return true;
+}
+
+void MessageQueue::Dispatch(const MSG& msg) {
+    CWnd* wnd = FromHandle(msg.hwnd);
+    if (!wnd) return; // the window is gone: the message is dropped
+    wnd->DispatchPosted(msg);
+}
+
+void MessageQueue::ProcessAll() {
+    PollTimers();
+    while (DispatchOne()) {
+    }
+}
+
+void MessageQueue::SetTimer(HWND hwnd, UINT id, UINT periodMs) {
+    const UINT period = std::max(periodMs, MinimumTimerPeriod);
+    m_timers[{hwnd, id}] = Timer{period, NowMs() + period, false, m_nextOrder++};
+    ScheduleRealTimer();
+}
+
+bool MessageQueue::KillTimer(HWND hwnd, UINT id) {
+    const bool had = m_timers.erase({hwnd, id}) > 0;
+    ScheduleRealTimer();
+    return had;
+}
+
+bool MessageQueue::HasTimer(HWND hwnd, UINT id) const { return m_timers.count({hwnd, id}) > 0; }
+
+UINT MessageQueue::TimerPeriod(HWND hwnd, UINT id) const {
+    const auto it = m_timers.find({hwnd, id});
+    return it == m_timers.end() ? 0 : it->second.period;
+}
+
+void MessageQueue::UseManualClock() {
+    m_manualClock = true;
+    m_manualNow = 0;
+    m_realTimer->stop();
+    for (auto& [key, t] : m_timers) t.due = t.period;
+}
+
+void MessageQueue::AdvanceClock(std::int64_t ms) {
+    m_manualNow += ms;
+    PollTimers();
+}
+
+std::int64_t MessageQueue::NowMs() const { return m_manualClock ? m_manualNow : realClock().elapsed(); }
+
+void MessageQueue::PollTimers() {
+    const std::int64_t now = NowMs();
+    bool any = false;
+    for (auto& [key, t] : m_timers) {
+        if (now < t.due) continue;
+        t.pending = true;
+        t.due += ((now - t.due) / t.period + 1) * t.period; // missed periods coalesce
+        any = true;
+    }
+    if (any) Arm();
+}
+
+void MessageQueue::ScheduleRealTimer() {
+    if (m_manualClock) return;
+    if (m_timers.empty()) {
+        m_realTimer->stop();
+        return;
+    }
+    std::int64_t due = m_timers.begin()->second.due;
+    for (const auto& [key, t] : m_timers) due = std::min(due, t.due);
+    m_realTimer->start(static_cast<int>(std::max<std::int64_t>(0, due - NowMs())));
+}

@@ -1,0 +1,99 @@
+// The one message queue of the user-interface thread.
+//
+// Contract:
+// - Post appends a message to a FIFO deque and returns at once; messages are dispatched
+//   from Qt's event loop in posting order, one per wake-up, and the wake-up is re-armed
+//   before each dispatch, so the queue keeps running inside modal loops (dialogs, popups).
+// - Send (CWnd::SendMessage) does not pass through here: it calls the target at once.
+// - A message posted while a handler runs is dispatched after that handler returns.
+// - A message whose target window was destroyed before dispatch is dropped.
+// - Timer ticks are held as one pending flag per timer and dispatched (as WM_TIMER) only
+//   while the deque is empty; elapsed periods that were not dispatched coalesce into one.
+//   Periods under 10 ms run at 10 ms. The timer service reads time from a clock that tests
+//   replace with a manual one and advance by hand.
+#pragma once
+
+#include "WinTypes.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+class CWnd;
+class QObject;
+class QTimer;
+
+// A window handle: a number that is never reused, so a stale handle finds no window.
+using HWND = std::uint32_t;
+
+struct MSG {
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+class MessageQueue {
+public:
+    static MessageQueue& Instance();
+
+    // Window registry: handles are given out by Register and forgotten by Unregister.
+    HWND Register(CWnd* wnd);
+    void Unregister(HWND hwnd);
+    CWnd* FromHandle(HWND hwnd) const;
+
+    void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool Empty() const { return m_queue.empty(); }
+    std::size_t Size() const { return m_queue.size(); }
+
+    // Dispatches queued messages and due timer ticks until none is left (tests; the event
+    // loop does the same one message at a time).
+    void ProcessAll();
+
+    // Timers keyed by (window, id). SetTimer replaces and restarts a timer of the same key.
+    void SetTimer(HWND hwnd, UINT id, UINT periodMs);
+    bool KillTimer(HWND hwnd, UINT id);
+    bool HasTimer(HWND hwnd, UINT id) const;
+    UINT TimerPeriod(HWND hwnd, UINT id) const; // 0 if there is none
+
+    // Switches the timer service to a manual clock starting at 0 ms (tests).
+    void UseManualClock();
+    // Moves the manual clock forward and marks the timers that fell due.
+    void AdvanceClock(std::int64_t ms);
+    std::int64_t NowMs() const;
+
+    // Called once per dispatched message, after it was handled (idle processing hooks).
+    void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
+
+    static constexpr UINT MinimumTimerPeriod = 10;
+
+private:
+    MessageQueue();
+    void Arm();
+    void OnWake();
+    bool DispatchOne();
+    void Dispatch(const MSG& msg);
+    void PollTimers();
+    void ScheduleRealTimer();
+
+    struct Timer {
+        UINT period = 0;
+        std::int64_t due = 0;
+        bool pending = false;
+        std::uint64_t order = 0; // creation order: pending ticks go out oldest first
+    };
+
+    std::deque<MSG> m_queue;
+    std::map<HWND, CWnd*> m_windows;
+    std::map<std::pair<HWND, UINT>, Timer> m_timers;
+    HWND m_nextHandle = 1;
+    std::uint64_t m_nextOrder = 0;
+    bool m_armed = false;
+    bool m_manualClock = false;
+    std::int64_t m_manualNow = 0;
+    std::function<void()> m_idleHook;
+    QObject* m_waker = nullptr;
+    QTimer* m_realTimer = nullptr;
+};

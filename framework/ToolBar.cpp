@@ -1,0 +1,389 @@
+// The toolbar: a QToolBar in the frame's QMainWindow holding one flat button per resource
+// button, with Windows-sized buttons (image plus 7 pixels each way) and no gaps, so that
+// item rectangles come out as the application expects them.
+#include "ControlBar.h"
+
+#include "FrameWnd.h"
+#include "Resources.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int ButtonPadding = 7;
+
+// A toolbar button: checked only by update handlers (or by its own click for check-style
+// buttons), and a drop-down whose arrow (or, without a separate arrow, the whole button)
+// reports to the toolbar instead of clicking.
+class BarButton : public QToolButton {
+public:
+    enum class DropDown { None, Arrow, Whole };
+
+    DropDown dropDown = DropDown::None;
+    bool autoCheck = false;
+    std::function<void()> onDropDown;
+    std::function<void(bool)> onHover;
+
+    bool ArrowContains(QPoint p) const {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        return style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this).contains(p);
+    }
+    int ArrowWidth() const {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, this);
+    }
+
+protected:
+    void nextCheckState() override {
+        if (autoCheck) QToolButton::nextCheckState();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const bool arrow = dropDown == DropDown::Whole ||
+                           (dropDown == DropDown::Arrow && ArrowContains(e->position().toPoint()));
+        if (e->button() == Qt::LeftButton && arrow) {
+            e->accept();
+            if (onDropDown) onDropDown();
+            return;
+        }
+        QToolButton::mousePressEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        QToolButton::enterEvent(e);
+        if (onHover) onHover(true);
+    }
+    void leaveEvent(QEvent* e) override {
+        QToolButton::leaveEvent(e);
+        if (onHover) onHover(false);
+    }
+};
+
+// Applies update handlers' states to one button: a check shows the button pressed.
+class ButtonCmdUI : public CCmdUI {
+public:
+    ButtonCmdUI(UINT id, QToolButton* button) : CCmdUI(id), m_button(button) {}
+    void Enable(BOOL on = TRUE) override {
+        CCmdUI::Enable(on);
+        m_button->setEnabled(on != 0);
+    }
+    void SetCheck(int check = 1) override {
+        CCmdUI::SetCheck(check);
+        m_button->setCheckable(true);
+        m_button->setChecked(check != 0);
+    }
+
+private:
+    QToolButton* m_button;
+};
+
+Qt::ToolBarArea areaOf(DWORD style) {
+    if (style & CBRS_ALIGN_TOP) return Qt::TopToolBarArea;
+    if (style & CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
+    if (style & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
+    if (style & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+CRect toCRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
+
+} // namespace
+
+struct CToolBar::Impl {
+    struct Item {
+        UINT id = 0;
+        UINT style = 0;
+        QAction* action = nullptr;     // the item's place in the QToolBar
+        BarButton* button = nullptr;   // buttons only
+        int slotWidth = 0;             // a slot made by SetButtonInfo
+        QPointer<QWidget> control;     // a control laid over this slot
+        QPointer<QWidget> coveredBy;   // a control laid over an earlier slot that covers this item
+        QRect coveredRect;             // where the item stood, relative to coverOrigin
+        QPoint coverOrigin;            // where the covering control stood when placed
+    };
+
+    QPointer<QToolBar> bar;
+    CFrameWnd* frame = nullptr;
+    HWND frameHandle = 0;
+    DWORD toolbarStyle = 0;
+    DWORD extendedStyle = 0;
+    QSize imageSize{16, 15};
+    std::vector<Item> items;
+
+    bool valid(int index) const { return index >= 0 && index < static_cast<int>(items.size()); }
+    QSize buttonSize() const { return imageSize + QSize(ButtonPadding, ButtonPadding); }
+
+    // Gives the button the look its style asks for.
+    void applyStyle(Item& item) const {
+        BarButton* b = item.button;
+        if (!b) return;
+        const bool dropDown = item.style & TBSTYLE_DROPDOWN;
+        const bool separateArrow = dropDown && (extendedStyle & TBSTYLE_EX_DRAWDDARROWS);
+        b->dropDown = separateArrow ? BarButton::DropDown::Arrow
+                      : dropDown    ? BarButton::DropDown::Whole
+                                    : BarButton::DropDown::None;
+        b->setPopupMode(separateArrow ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        b->autoCheck = item.style & TBSTYLE_CHECK;
+        if (b->autoCheck) b->setCheckable(true);
+        QSize size = buttonSize();
+        if (separateArrow) size.rwidth() += b->ArrowWidth();
+        b->setFixedSize(size);
+    }
+
+    // Lays the bar out now: a hidden bar (not yet shown) gets its preferred size first, so
+    // that item rectangles are the ones it will show with.
+    void layOut() const {
+        if (!bar || !bar->layout()) return;
+        bar->ensurePolished();
+        if (!bar->isVisible()) {
+            bar->resize(bar->size().expandedTo(bar->sizeHint()));
+            bar->layout()->invalidate();
+        }
+        bar->layout()->activate();
+    }
+
+    QRect itemRect(const Item& item) const {
+        if (item.coveredBy) return item.coveredRect.translated(item.coveredBy->pos() - item.coverOrigin);
+        if (item.control) return item.control->geometry();
+        return bar->actionGeometry(item.action);
+    }
+
+    void clear() {
+        for (Item& item : items) delete item.action;
+        items.clear();
+    }
+};
+
+CToolBar::CToolBar() : m(std::make_unique<Impl>()) {}
+
+CToolBar::~CToolBar() {
+    if (m_hWnd && m->frame && CWnd::FromHandle(m->frameHandle) == m->frame) m->frame->RemoveControlBar(this);
+}
+
+BOOL CToolBar::CreateEx(CFrameWnd* parent, DWORD toolbarStyle, DWORD style, CRect, UINT id) {
+    if (!parent || !parent->MainWindow() || m->bar) return FALSE;
+    QMainWindow* window = parent->MainWindow();
+    auto* bar = new QToolBar(window);
+    bar->setObjectName(QStringLiteral("ToolBar%1").arg(id));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setFloatable(true);
+    // The gripper is what the user drags a bar by.
+    bar->setMovable((style & CBRS_GRIPPER) != 0);
+    bar->layout()->setSpacing(0);
+    m->bar = bar;
+    m->frame = parent;
+    m->frameHandle = parent->m_hWnd;
+    m->toolbarStyle = toolbarStyle;
+    AttachWidget(bar, parent, id);
+    m_style = style;
+    m_barStyle = style & ~(WS_CHILD | WS_VISIBLE);
+    window->addToolBar(areaOf(style), bar);
+    bar->setVisible((style & WS_VISIBLE) != 0);
+    parent->AddControlBar(this);
+    return TRUE;
+}
+
+void CToolBar::OnDestroy() {
+    if (m->frame && CWnd::FromHandle(m->frameHandle) == m->frame) m->frame->RemoveControlBar(this);
+    m->frame = nullptr;
+}
+
+BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
+    if (!m->bar) return FALSE;
+    const QImage strip(QString::fromStdString(res.imagePath));
+    const bool needsImages = std::any_of(res.buttons.begin(), res.buttons.end(), [](UINT id) { return id != ID_SEPARATOR; });
+    if (strip.isNull() && needsImages) return FALSE;
+    m->clear();
+    m->imageSize = QSize(res.imageWidth, res.imageHeight);
+    m->bar->setIconSize(m->imageSize);
+
+    const HWND self = m_hWnd;
+    int image = 0;
+    for (UINT id : res.buttons) {
+        Impl::Item item;
+        item.id = id;
+        if (id == ID_SEPARATOR) {
+            item.style = TBSTYLE_SEP;
+            item.action = m->bar->addSeparator();
+            m->items.push_back(item);
+            continue;
+        }
+        auto* button = new BarButton;
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(m->imageSize);
+        const QImage slice = strip.copy(image * res.imageWidth, 0, res.imageWidth, res.imageHeight);
+        ++image;
+        button->setIcon(QIcon(QPixmap::fromImage(slice)));
+        if (m_barStyle & CBRS_TOOLTIPS) button->setToolTip(QString::fromStdString(CommandTooltip(id)));
+        // Callbacks find the bar by its handle, so a destroyed bar does nothing.
+        QObject::connect(button, &QToolButton::clicked, [self, id] {
+            if (CWnd* bar = CWnd::FromHandle(self))
+                if (CWnd* owner = bar->GetParent()) owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+        });
+        button->onDropDown = [self, id] {
+            CWnd* bar = CWnd::FromHandle(self);
+            CWnd* owner = bar ? bar->GetParent() : nullptr;
+            if (!owner) return;
+            NMTOOLBAR notify;
+            notify.hdr.hwndFrom = bar;
+            notify.hdr.idFrom = bar->GetDlgCtrlID();
+            notify.hdr.code = TBN_DROPDOWN;
+            notify.iItem = static_cast<int>(id);
+            owner->SendMessage(WM_NOTIFY, bar->GetDlgCtrlID(), reinterpret_cast<LPARAM>(&notify));
+        };
+        button->onHover = [self, id](bool inside) {
+            auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandle(self));
+            if (!bar || !(bar->GetBarStyle() & CBRS_FLYBY)) return;
+            if (inside)
+                ShowStatusText(bar->GetParent(), CommandPrompt(id));
+            else
+                ShowIdleMessage(bar->GetParent());
+        };
+        item.button = button;
+        item.action = m->bar->addWidget(button);
+        m->applyStyle(item);
+        m->items.push_back(item);
+    }
+    return TRUE;
+}
+
+int CToolBar::CommandToIndex(UINT id) const {
+    for (std::size_t i = 0; i < m->items.size(); ++i)
+        if (m->items[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+UINT CToolBar::GetItemID(int index) const { return m->valid(index) ? m->items[index].id : 0; }
+
+int CToolBar::GetCount() const { return static_cast<int>(m->items.size()); }
+
+UINT CToolBar::GetButtonStyle(int index) const { return m->valid(index) ? m->items[index].style : 0; }
+
+void CToolBar::SetButtonStyle(int index, UINT style) {
+    if (!m->valid(index)) return;
+    m->items[index].style = style;
+    m->applyStyle(m->items[index]);
+}
+
+void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width) {
+    if (!m->valid(index) || !m->bar) return;
+    Impl::Item& item = m->items[index];
+    auto* slot = new QWidget;
+    slot->setFixedSize(std::max(width, 0), m->buttonSize().height());
+    QAction* action = m->bar->insertWidget(item.action, slot);
+    delete item.action;
+    item = Impl::Item();
+    item.id = id;
+    item.style = style;
+    item.action = action;
+    item.slotWidth = std::max(width, 0);
+}
+
+void CToolBar::GetItemRect(int index, CRect* rect) const {
+    if (!rect) return;
+    *rect = CRect();
+    if (!m->valid(index) || !m->bar) return;
+    m->layOut();
+    *rect = toCRect(m->itemRect(m->items[index]));
+}
+
+void CToolBar::PlaceControl(int index, CWnd* control) {
+    if (!m->valid(index) || !m->bar || !control || !control->Widget()) return;
+    QWidget* widget = control->Widget();
+    m->layOut();
+    const bool horizontal = m->bar->orientation() == Qt::Horizontal;
+    const QRect slot = m->itemRect(m->items[index]);
+    // A control longer than its slot covers the items after it, as it would lie over them.
+    const int extent = horizontal ? std::max(slot.width(), widget->width()) : std::max(slot.height(), widget->height());
+    const int end = (horizontal ? slot.left() : slot.top()) + extent;
+    std::vector<int> covered;
+    for (int i = index + 1; m->valid(i); ++i) {
+        const QRect r = m->itemRect(m->items[i]);
+        if ((horizontal ? r.left() : r.top()) >= end) break;
+        covered.push_back(i);
+    }
+    for (int i : covered) {
+        Impl::Item& item = m->items[i];
+        item.coveredRect = m->itemRect(item);
+        item.coverOrigin = slot.topLeft();
+        item.coveredBy = widget;
+        item.action->setVisible(false);
+    }
+    if (horizontal)
+        widget->setFixedWidth(extent);
+    else
+        widget->setFixedHeight(extent);
+    if (!widget->sizeHint().isValid()) {
+        if (horizontal)
+            widget->setFixedHeight(std::min(std::max(widget->height(), 1), slot.height()));
+        else
+            widget->setFixedWidth(std::min(std::max(widget->width(), 1), slot.width()));
+    }
+    Impl::Item& item = m->items[index];
+    m->bar->insertWidget(item.action, widget);
+    item.action->setVisible(false);
+    item.control = widget;
+    widget->show();
+    m->layOut();
+}
+
+LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TB_COMMANDTOINDEX: return CommandToIndex(static_cast<UINT>(wParam));
+    case TB_SETEXTENDEDSTYLE: {
+        const DWORD old = m->extendedStyle;
+        m->extendedStyle = static_cast<DWORD>(lParam);
+        for (Impl::Item& item : m->items) m->applyStyle(item);
+        return old;
+    }
+    case TB_GETRECT: {
+        const int index = CommandToIndex(static_cast<UINT>(wParam));
+        if (index < 0 || !lParam) return FALSE;
+        GetItemRect(index, reinterpret_cast<CRect*>(lParam));
+        return TRUE;
+    }
+    case WM_COMMAND:
+    case WM_NOTIFY:
+        // The controls laid over the bar report to the bar's owner, the frame.
+        if (CWnd* owner = GetParent()) return owner->SendMessage(message, wParam, lParam);
+        return 0;
+    default: return CControlBar::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+    for (Impl::Item& item : m->items) {
+        if (!item.button) continue;
+        ButtonCmdUI ui(item.id, item.button);
+        ui.DoUpdate(target, disableIfNoHandler != 0);
+    }
+}
+
+QToolBar* CToolBar::Bar() const { return m->bar; }
+
+QToolButton* CToolBar::Button(int index) const { return m->valid(index) ? m->items[index].button : nullptr; }
+
+bool CToolBar::IsChecked(int index) const {
+    return m->valid(index) && m->items[index].button && m->items[index].button->isChecked();
+}
+
+bool CToolBar::IsEnabled(int index) const {
+    if (!m->valid(index)) return false;
+    return m->items[index].button ? m->items[index].button->isEnabled() : true;
+}
+
+DWORD CToolBar::GetExtendedStyle() const { return m->extendedStyle; }

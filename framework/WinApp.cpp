@@ -1,0 +1,222 @@
+#include "WinApp.h"
+
+#include "Accelerators.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "FrameWnd.h"
+#include "MessageQueue.h"
+#include "Printing.h"
+#include "View.h"
+#include "Wnd.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFileDialog>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+int g_beeps = 0;
+
+QString key(const char* section, const char* entry) {
+    return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(entry);
+}
+
+} // namespace
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+BOOL MessageBeep(UINT) {
+    ++g_beeps;
+    QApplication::beep();
+    return TRUE;
+}
+
+int MessageBeepCount() { return g_beeps; }
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "") { g_app = this; }
+
+CWinApp::~CWinApp() {
+    for (CDocTemplate* t : m_templates) delete t;
+    if (g_app == this) g_app = nullptr;
+}
+
+const MessageMap* CWinApp::GetMessageMap() const {
+    static const MessageMap map{nullptr, {
+        Command<&CWinApp::OnAppExit>(ID_APP_EXIT),
+    }};
+    return &map;
+}
+
+int CWinApp::Run() {
+    InstallKeyPath();
+    // Idle time: when the event loop is about to wait, toolbars show their commands' state.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { OnIdle(); });
+    if (!InitInstance()) {
+        ExitInstance();
+        return 1;
+    }
+    QApplication::exec();
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() {
+    if (m_mruCount > 0 && !m_pszRegistryKey.empty()) {
+        for (UINT i = 0; i < m_mruCount; ++i) {
+            const std::string entry = "File" + std::to_string(i + 1);
+            WriteProfileString("Recent File List", entry.c_str(), i < m_recentFiles.size() ? m_recentFiles[i] : "");
+        }
+    }
+    return 0;
+}
+
+void CWinApp::OnIdle() {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && frame->GetSafeHwnd()) frame->OnIdleUpdateCmdUI();
+}
+
+void CWinApp::SetRegistryKey(const char* company) {
+    m_pszRegistryKey = company ? company : "";
+    if (m_pszAppName.empty()) m_pszAppName = LoadString(AFX_IDS_APP_TITLE);
+}
+
+int CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    const QVariant value = settings.value(key(section, entry));
+    if (!value.isValid()) return defaultValue;
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    return ok ? n : 0;
+}
+
+BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    settings.setValue(key(section, entry), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    return settings.value(key(section, entry), QString::fromLatin1(defaultValue ? defaultValue : "")).toString().toStdString();
+}
+
+BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const std::string& value) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    settings.setValue(key(section, entry), QString::fromStdString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT mruCount) {
+    m_mruCount = mruCount;
+    m_recentFiles.clear();
+    for (UINT i = 0; i < mruCount; ++i) {
+        const std::string entry = "File" + std::to_string(i + 1);
+        const std::string path = GetProfileString("Recent File List", entry.c_str());
+        if (!path.empty()) m_recentFiles.push_back(path);
+    }
+}
+
+void CWinApp::AddToRecentFileList(const std::string& path) {
+    if (m_mruCount == 0 || path.empty()) return;
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > m_mruCount) m_recentFiles.resize(m_mruCount);
+}
+
+void CWinApp::SetStringTable(std::vector<StringRes> strings) { m_strings = std::move(strings); }
+
+std::string CWinApp::LoadString(UINT id) const {
+    for (const StringRes& s : m_strings)
+        if (s.id == id) return s.text;
+    return {};
+}
+
+const MenuResource* CWinApp::FindMenuResource(UINT id) const {
+    if (!m_menus) return nullptr;
+    const MenuResource& res = m_menus(id);
+    return res.popups.empty() ? nullptr : &res;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* tmpl) { m_templates.push_back(tmpl); }
+
+// Reads the arguments as the standard command line: a file name opens it, /p prints it,
+// /pt prints it to a named printer, nothing makes a new document.
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    info = CCommandLineInfo();
+    bool print = false, printTo = false;
+    std::vector<std::string> names;
+    for (const std::string& arg : m_arguments) {
+        if (arg == "/p" || arg == "-p") {
+            print = true;
+        } else if (arg == "/pt" || arg == "-pt") {
+            printTo = true;
+        } else if (!arg.empty() && arg[0] != '-' && arg[0] != '/') {
+            names.push_back(arg);
+        } else if (!arg.empty() && arg[0] == '/' && arg.size() > 1 && arg.find('/', 1) != std::string::npos) {
+            names.push_back(arg); // an absolute path
+        }
+    }
+    if (names.empty()) return;
+    info.m_strFileName = names[0];
+    info.m_nShellCommand = printTo ? CCommandLineInfo::FilePrintTo : print ? CCommandLineInfo::FilePrint : CCommandLineInfo::FileOpen;
+    if (printTo && names.size() > 1) info.m_strPrinterName = names[1];
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return !m_templates.empty() && !m_templates.front()->Documents().empty();
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo: {
+        CDocument* doc = OpenDocumentFile(info.m_strFileName);
+        if (!doc || doc->Views().empty()) return FALSE;
+        doc->Views().front()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT_DIRECT, 0));
+        return FALSE; // printing from the command line ends the program
+    }
+    default: return TRUE;
+    }
+}
+
+CDocument* CWinApp::OpenDocumentFile(const std::string& path) {
+    if (m_templates.empty()) return nullptr;
+    return m_templates.front()->OpenDocumentFile(path, TRUE);
+}
+
+void CWinApp::CloseAllDocuments(BOOL endSession) {
+    for (CDocTemplate* t : m_templates) t->CloseAllDocuments(endSession);
+}
+
+void CWinApp::OnFileNew() {
+    if (!m_templates.empty()) m_templates.front()->OpenDocumentFile("", TRUE);
+}
+
+void CWinApp::OnFileOpen() {
+    const std::string path = AskFileName(true, "");
+    if (!path.empty()) OpenDocumentFile(path);
+}
+
+void CWinApp::OnFilePrintSetup() { RunPrintSetup(m_pMainWnd); }
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd) m_pMainWnd->PostMessage(WM_CLOSE);
+}
+
+std::string CWinApp::AskFileName(bool open, const std::string& suggestion) {
+    if (!s_fileDialogAnswers.empty()) {
+        std::string answer = s_fileDialogAnswers.front();
+        s_fileDialogAnswers.erase(s_fileDialogAnswers.begin());
+        return answer;
+    }
+    QWidget* parent = AfxGetMainWnd() ? AfxGetMainWnd()->Widget() : nullptr;
+    const QString path = open ? QFileDialog::getOpenFileName(parent, QStringLiteral("Open"))
+                              : QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString::fromStdString(suggestion));
+    return path.toStdString();
+}

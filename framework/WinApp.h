@@ -1,0 +1,101 @@
+// The application object: start-up and shut-down, the document templates, the string
+// table, the settings store, the key path and idle-time command updates.
+#pragma once
+
+#include "CmdTarget.h"
+#include "Resources.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class CFrameWnd;
+class CWnd;
+class QApplication;
+
+struct CCommandLineInfo {
+    enum Shell { FileNew, FileOpen, FilePrint, FilePrintTo, FileNothing };
+    Shell m_nShellCommand = FileNew;
+    std::string m_strFileName;
+    std::string m_strPrinterName;
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+
+    // Runs the program: InitInstance, then the event loop until the main window closes,
+    // then ExitInstance. The QApplication must exist.
+    int Run();
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance();
+
+    CWnd* m_pMainWnd = nullptr;
+    std::string m_pszAppName;
+    std::string m_pszRegistryKey;
+    int m_nCmdShow = 1;
+    std::vector<std::string> m_arguments;
+
+    // Settings store: QSettings under (registry key, application name) once
+    // SetRegistryKey was called. A value that is not a number reads as 0.
+    void SetRegistryKey(const char* company);
+    int GetProfileInt(const char* section, const char* entry, int defaultValue);
+    BOOL WriteProfileInt(const char* section, const char* entry, int value);
+    std::string GetProfileString(const char* section, const char* entry, const char* defaultValue = "");
+    BOOL WriteProfileString(const char* section, const char* entry, const std::string& value);
+    void LoadStdProfileSettings(UINT mruCount = 4);
+    void Enable3dControls() {}
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    void AddToRecentFileList(const std::string& path);
+
+    // Resources the application hands to the framework.
+    void SetStringTable(std::vector<StringRes> strings);
+    std::string LoadString(UINT id) const;
+    void SetAccelerators(const AcceleratorResource* table) { m_accelerators = table; }
+    const AcceleratorResource* Accelerators() const { return m_accelerators; }
+    void SetMenuResources(std::function<const MenuResource&(UINT)> menus) { m_menus = std::move(menus); }
+    const MenuResource* FindMenuResource(UINT id) const;
+
+    void AddDocTemplate(CDocTemplate* tmpl);
+    const std::vector<CDocTemplate*>& DocTemplates() const { return m_templates; }
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+    CDocument* OpenDocumentFile(const std::string& path);
+    void CloseAllDocuments(BOOL endSession);
+
+    // Standard command handlers (bound by the application's message map).
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppExit();
+
+    // Runs the idle-time updates now (toolbar states); the queue calls it when it drains.
+    void OnIdle();
+    // Makes the file dialogs answer without showing (tests): the next Open/Save dialog
+    // returns this path, or cancels when it is empty.
+    static inline std::vector<std::string> s_fileDialogAnswers;
+    static std::string AskFileName(bool open, const std::string& suggestion);
+
+protected:
+    const MessageMap* GetMessageMap() const override;
+
+private:
+    std::vector<CDocTemplate*> m_templates;
+    std::vector<StringRes> m_strings;
+    const AcceleratorResource* m_accelerators = nullptr;
+    std::function<const MenuResource&(UINT)> m_menus;
+    std::vector<std::string> m_recentFiles;
+    UINT m_mruCount = 0;
+    bool m_idleQueued = false;
+};
+
+// The one application object.
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// Sounds the standard beep (counted for tests).
+BOOL MessageBeep(UINT type);
+int MessageBeepCount();

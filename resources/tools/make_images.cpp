@@ -1,0 +1,112 @@
+// Draws the toolbar strips and icons of resources/images/ from the toolbar and icon tables,
+// one picture per command. Run it after changing a picture or a toolbar layout and check in
+// the PNG files it writes:
+//
+//   tavik_make_images OUTPUT_DIR [PREVIEW.png]
+//
+// The optional preview shows every strip enlarged eight times on a toolbar-grey background.
+#include "pictures.h"
+#include "resources/resources.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+using art::Canvas;
+
+namespace {
+
+// Saves with a colour table of the sixteen colours and transparency.
+bool save(const QImage& argb, const QString& path) {
+    QImage out(argb.size(), QImage::Format_Indexed8);
+    QVector<QRgb> table{qRgba(0, 0, 0, 0)};
+    for (const char* p = art::Palette; *p; ++p) table.push_back(art::Colour(*p));
+    out.setColorTable(table);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb px = argb.pixel(x, y);
+            const int index = qAlpha(px) == 0 ? 0 : static_cast<int>(table.indexOf(px));
+            if (index < 0) throw std::runtime_error("colour outside the palette");
+            out.setPixel(x, y, static_cast<uint>(index));
+        }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return out.save(path, "PNG");
+}
+
+QString outputPath(const QString& dir, const std::string& resourcePath) {
+    return dir + "/" + QString::fromStdString(resourcePath.substr(2)); // drop ":/"
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [PREVIEW.png]\n", argv[0]);
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    std::vector<std::vector<QImage>> strips; // for the preview, one row per strip
+    try {
+        for (UINT id : res::ToolBarIds) {
+            const ToolBarResource& bar = res::ToolBar(id);
+            std::vector<Canvas> images;
+            for (UINT cmd : bar.buttons)
+                if (cmd != ID_SEPARATOR) images.push_back(art::ButtonPicture(cmd, bar.imageWidth, bar.imageHeight));
+            Canvas strip(static_cast<int>(images.size()) * bar.imageWidth, bar.imageHeight);
+            for (size_t k = 0; k < images.size(); ++k) strip.paste(images[k], static_cast<int>(k) * bar.imageWidth, 0);
+            if (!save(strip.image(), outputPath(dir, bar.imagePath))) return 1;
+            strips.emplace_back();
+            for (const Canvas& image : images) strips.back().push_back(image.image());
+        }
+        for (UINT id : res::IconIds) {
+            const IconResource& icon = res::Icon(id);
+            for (size_t k = 0; k < icon.imagePaths.size(); ++k) {
+                const int size = res::IconSizes[k];
+                const Canvas c = art::IconPicture(id, size);
+                if (!save(c.image(), outputPath(dir, icon.imagePaths[k]))) return 1;
+                strips.push_back({c.image()});
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+
+    if (argc > 2) {
+        constexpr int scale = 8, gap = 4;
+        int w = 0, h = 0;
+        for (const auto& row : strips) {
+            int rowWidth = 0, rowHeight = 0;
+            for (const QImage& image : row) {
+                rowWidth += (image.width() + gap) * scale;
+                rowHeight = std::max(rowHeight, (image.height() + gap) * scale);
+            }
+            w = std::max(w, rowWidth);
+            h += rowHeight;
+        }
+        QImage sheet(w, h, QImage::Format_ARGB32);
+        sheet.fill(QColor(212, 208, 200));
+        QPainter p(&sheet);
+        int y = 0;
+        for (const auto& row : strips) {
+            int x = 0, rowHeight = 0;
+            for (const QImage& image : row) {
+                p.drawImage(QRect(x, y, image.width() * scale, image.height() * scale), image);
+                x += (image.width() + gap) * scale;
+                rowHeight = std::max(rowHeight, (image.height() + gap) * scale);
+            }
+            y += rowHeight;
+        }
+        p.end();
+        sheet.save(QString::fromLocal8Bit(argv[2]));
+    }
+    return 0;
+}

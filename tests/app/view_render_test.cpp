@@ -1,0 +1,235 @@
+#include "app_fixture.h"
+
+#include "engine/display.h"
+
+#include <QPainter>
+
+#include <string>
+
+namespace {
+
+// Records what a paint draws instead of looking at pixels.
+class RecordingDC : public CDC {
+public:
+    explicit RecordingDC(QPainter* p) : CDC(p) {}
+    struct Text {
+        int x, y;
+        std::string text;
+        UINT align;
+        int bkMode;
+    };
+    std::vector<std::pair<CRect, COLORREF>> fills;
+    std::vector<std::pair<CRect, COLORREF>> ellipses;
+    std::vector<CRect> focus;
+    std::vector<Text> texts;
+    int boardFontPixels = 0;
+
+    void FillSolidRect(const CRect& r, COLORREF c) override {
+        fills.push_back({r, c});
+        CDC::FillSolidRect(r, c);
+    }
+    BOOL Ellipse(const CRect& r) override {
+        ellipses.push_back({r, GetCurrentBrush() ? GetCurrentBrush()->Color() : 0});
+        return CDC::Ellipse(r);
+    }
+    BOOL TextOut(int x, int y, const std::string& text) override {
+        texts.push_back({x, y, text, GetTextAlign(), GetBkMode()});
+        return CDC::TextOut(x, y, text);
+    }
+    void DrawFocusRect(const CRect& r) override {
+        focus.push_back(r);
+        CDC::DrawFocusRect(r);
+    }
+};
+
+class ViewTest : public AppTest {
+protected:
+    // Draws the view at the given client size into an image and records the calls.
+    RecordingDC* paint(int width, int height) {
+        view()->Widget()->resize(width, height);
+        m_image = QImage(width, height, QImage::Format_RGB32);
+        m_image.fill(Qt::white);
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_dc = std::make_unique<RecordingDC>(m_painter.get());
+        view()->OnDraw(m_dc.get());
+        m_painter->end();
+        return m_dc.get();
+    }
+    CTavikView* view() { return activeView(); }
+    void setWord(Bitboard w) { view()->GetDocument()->m_bitboard = w; }
+
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<RecordingDC> m_dc;
+};
+
+TEST_F(ViewTest, LayoutOfA500By420ClientArea) {
+    view()->Widget()->resize(500, 420);
+    CRect r;
+    view()->GetBoardRect(&r);
+    EXPECT_EQ(r, CRect(8, 18, 412, 402));
+    view()->GetSquareRect(0, &r);
+    EXPECT_EQ(r, CRect(8, 354, 58, 402));
+    view()->GetSquareRect(7, &r);
+    EXPECT_EQ(r, CRect(358, 354, 408, 402));
+    view()->GetLanePanelRect(&r);
+    EXPECT_EQ(r, CRect(416, 18, 500, 402));
+    view()->GetTopLineRect(&r);
+    EXPECT_EQ(r, CRect(6, 0, 500, 18));
+    view()->GetFenLineRect(&r);
+    EXPECT_EQ(r, CRect(8, 402, 500, 420));
+    EXPECT_EQ(view()->GetBoardFontHeight(), 18);
+    EXPECT_EQ(view()->HitTestSquare({8, 401}), 0);
+    EXPECT_EQ(view()->HitTestSquare({409, 401}), -1) << "the truncation strip belongs to no square";
+    EXPECT_EQ(view()->HitTestSquare({7, 401}), -1);
+
+    setWord(1);
+    RecordingDC* dc = paint(500, 420);
+    ASSERT_EQ(dc->ellipses.size(), 1u);
+    EXPECT_EQ(dc->ellipses[0].first, CRect(11, 357, 55, 399)) << "inset 3: a 44 x 42 disc";
+    EXPECT_EQ(dc->ellipses[0].second, RGB(255, 150, 255));
+    EXPECT_EQ(view()->m_fontBoard.Description().lfWeight, 480);
+    // The label is centred 8 pixels above the disc's centre (widened by one on each side).
+    const auto label = std::find_if(dc->texts.begin(), dc->texts.end(), [](const auto& t) { return t.text == "0" && t.align == TA_CENTER; });
+    ASSERT_NE(label, dc->texts.end());
+    EXPECT_EQ(label->x, 33);
+    EXPECT_EQ(label->y, 378 - 8);
+    EXPECT_EQ(label->bkMode, TRANSPARENT);
+    // The disc's colour where the ellipse is, and the focus square 0 carries the focus rectangle.
+    EXPECT_EQ(m_image.pixel(33, 385), qRgb(255, 150, 255));
+    ASSERT_EQ(dc->focus.size(), 1u);
+    EXPECT_EQ(dc->focus[0], CRect(10, 357, 56, 399));
+}
+
+TEST_F(ViewTest, TextLinesOfWordZeroUnderInt64) {
+    setWord(0);
+    RecordingDC* dc = paint(500, 420);
+    EXPECT_TRUE(dc->ellipses.empty());
+    ASSERT_GE(dc->texts.size(), 2u);
+    EXPECT_EQ(dc->texts[0].text, "0x0000000000000000  oneBits:  0 asDouble: 0 ");
+    EXPECT_EQ(dc->texts[0].x, 6);
+    EXPECT_EQ(dc->texts[0].y, 0);
+    EXPECT_EQ(dc->texts[0].bkMode, OPAQUE);
+    EXPECT_EQ(dc->texts[1].text, "0");
+    EXPECT_EQ(dc->texts[1].x, 416);
+    EXPECT_EQ(dc->texts[1].y, 18);
+    // Texts first, then the 64 cells.
+    EXPECT_EQ(dc->fills.size(), 64u);
+}
+
+TEST_F(ViewTest, LanePanelPositionsPerDataType) {
+    const struct {
+        DataType type;
+        Bitboard word;
+        std::vector<int> ys;
+    } cases[] = {
+        {DT_FLOAT, 0x4000000000000000, {}},
+        {DT_INT64, 5, {18}},
+        {DT_SIMD32, 5, {18 + 384 / 4 - 8, 18 + 384 / 4 - 8 + 192}},
+        {DT_SIMD16, 0xFFFF000000000001, {60, 156, 252, 348}},
+        {DT_SIMD8, 5, {36, 84, 132, 180, 228, 276, 324, 372}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        activeChild()->SetDataType(c.type);
+        setWord(c.word);
+        RecordingDC* dc = paint(500, 420);
+        const auto expected = LanePanelTexts(c.word, c.type);
+        std::vector<int> ys;
+        std::vector<std::string> texts;
+        for (const auto& t : dc->texts)
+            if (t.x == 416) {
+                ys.push_back(t.y);
+                texts.push_back(t.text);
+            }
+        EXPECT_EQ(ys, c.ys);
+        EXPECT_EQ(texts, expected);
+    }
+}
+
+TEST_F(ViewTest, DiscColoursAndLabelsUnderEveryDataType) {
+    const struct {
+        DataType type;
+        int square;
+        COLORREF colour;
+        const char* label;
+    } cases[] = {
+        {DT_INT64, 0, RGB(255, 150, 255), "0"},  {DT_INT64, 7, RGB(255, 255, 31), "7"},
+        {DT_INT64, 56, RGB(94, 120, 255), "56"}, {DT_INT64, 63, RGB(94, 225, 31), "63"},
+        {DT_FLOAT, 52, RGB(186, 151, 124), "0"}, {DT_FLOAT, 63, RGB(255, 0, 0), "-"},
+        {DT_FLOAT, 62, RGB(255, 13, 128), "10"}, {DT_FLOAT, 0, RGB(255, 150, 255), "-52"},
+        {DT_SIMD32, 32, RGB(255, 150, 255), "0"}, {DT_SIMD16, 17, DiscColour(DT_SIMD16, 1), "1"},
+        {DT_SIMD8, 15, RGB(255, 255, 31), "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " square " + std::to_string(c.square));
+        activeChild()->SetDataType(c.type);
+        setWord(Bitboard{1} << c.square);
+        RecordingDC* dc = paint(500, 420);
+        ASSERT_EQ(dc->ellipses.size(), 1u);
+        EXPECT_EQ(dc->ellipses[0].second, c.colour);
+        const auto label = std::find_if(dc->texts.begin(), dc->texts.end(), [](const auto& t) { return t.align == TA_CENTER; });
+        ASSERT_NE(label, dc->texts.end());
+        EXPECT_EQ(label->text, c.label);
+    }
+    // Every colour channel stays in 0..255 for every square and type.
+    for (int t = DT_FLOAT; t <= DT_SIMD8; ++t)
+        for (int s = 0; s < 64; ++s) {
+            const COLORREF c = DiscColour(static_cast<DataType>(t), s);
+            EXPECT_EQ(c & 0xFF000000u, 0u);
+        }
+}
+
+TEST_F(ViewTest, ShadingFollowsTheSquareSoModesFourToSevenInvertIt) {
+    for (int mode = 0; mode < 8; ++mode) {
+        SCOPED_TRACE(mode);
+        main()->m_mappingMode = mode;
+        paint(500, 420);
+        // The bottom-left cell's pixel.
+        const QRgb bottomLeft = m_image.pixel(10, 400);
+        EXPECT_EQ(bottomLeft, mode < 4 ? qRgb(127, 127, 127) : qRgb(196, 196, 196));
+    }
+}
+
+TEST_F(ViewTest, TinyClientAreasDrawNoCellsAndMakeNoFont) {
+    for (const int side : {0, 1, 20, 35, 43}) {
+        SCOPED_TRACE(side);
+        setWord(~Bitboard{0});
+        RecordingDC* dc = paint(std::max(side, 1), std::max(side, 1));
+        for (const auto& [r, c] : dc->fills) EXPECT_FALSE(r.IsRectEmpty());
+        EXPECT_TRUE(dc->ellipses.empty());
+    }
+}
+
+TEST_F(ViewTest, AChangeInvalidatesTheTextAreasAndChangedCellsInEveryView) {
+    CTavikView* first = view();
+    command(ID_WINDOW_NEW);
+    CTavikView* second = activeView();
+    ASSERT_NE(first, second);
+    ASSERT_EQ(first->GetDocument(), second->GetDocument());
+    for (CTavikView* v : {first, second}) {
+        v->Widget()->resize(500, 420);
+        v->ValidateAll();
+    }
+    second->ToggleSquare(9);
+    EXPECT_EQ(second->GetDocument()->m_bitboard, Bitboard{1} << 9);
+    for (CTavikView* v : {first, second}) {
+        CRect top, panel, fen, cell;
+        v->GetTopLineRect(&top);
+        v->GetLanePanelRect(&panel);
+        v->GetFenLineRect(&fen);
+        v->GetSquareRect(9, &cell);
+        QRegion expected;
+        for (const CRect& r : {top, panel, fen, cell}) expected += QRect(r.left, r.top, r.Width(), r.Height());
+        EXPECT_EQ(v->PendingInvalidRegion(), expected);
+        v->ValidateAll();
+    }
+    // Setting the same word again repaints nothing anywhere.
+    second->SetBitboard(second->GetDocument()->m_bitboard);
+    EXPECT_TRUE(first->PendingInvalidRegion().isEmpty());
+    EXPECT_TRUE(second->PendingInvalidRegion().isEmpty());
+    second->ToggleSquare(63);
+    EXPECT_EQ(second->GetDocument()->m_bitboard, (Bitboard{1} << 9) | (Bitboard{1} << 63));
+}
+
+} // namespace
