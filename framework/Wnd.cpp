@@ -301,9 +301,10 @@ BOOL CWnd::KillTimer(UINT id) { return MessageQueue::Instance().KillTimer(m_hWnd
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    const int code = static_cast<std::int16_t>(HIWORD(wParam));
+    // Menus and accelerators (code 0 or 1) send no control window: both are commands.
+    const int code = lParam == 0 ? CN_COMMAND : static_cast<std::int16_t>(HIWORD(wParam));
     if (code == CN_COMMAND) {
         // A disabled command does not run, whichever way it arrives.
         CCmdUI state(id);

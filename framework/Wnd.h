@@ -106,7 +106,8 @@ public:
     virtual void OnLButtonDblClk(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnRButtonDown(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
-    // WM_COMMAND: routes (id, code) through OnCmdMsg.
+    // WM_COMMAND: routes (id, code) through OnCmdMsg. Without a control window in lParam
+    // (menus, accelerators) the code is CN_COMMAND; controls pass their window.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // WM_NOTIFY: routes the notification through OnCmdMsg.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);

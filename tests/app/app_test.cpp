@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "frames/AboutDlg.h"
+#include "framework/Accelerators.h"
 #include "framework/Menu.h"
 #include "framework/Printing.h"
 
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -263,6 +265,20 @@ TEST_F(AppTest, ToolbarsDockInTheirOwnRowsWithTheirDropDownArrows) {
         for (int i = 0; i < bar->GetCount(); ++i) dropDowns += (bar->GetButtonStyle(i) & TBSTYLE_DROPDOWN) ? 1 : 0;
     EXPECT_EQ(dropDowns, 11 + 8);
     EXPECT_EQ(main()->m_wndBinaryBar.GetWindowText(), "Binary Operands");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppTest, CtrlNFromTheKeyboardOpensWenk2) {
+    InstallKeyPath();
+    activeView()->Widget()->setFocus();
+    QApplication::setActiveWindow(main()->Widget());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main()->Widget(), Qt::Key_N, Qt::ControlModifier);
+    Pump();
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_EQ(documents()[1]->GetTitle(), "Wenk2");
 }
 
 } // namespace
