@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace {
@@ -75,7 +76,36 @@ private:
     QAction* m_action;
 };
 
+// The prompt of an item: its command's string, nothing for separators and sub-menus.
+void showPromptOf(const QAction* action, Binding* binding) {
+    const UINT id = action->isSeparator() || action->menu() ? 0 : commandOf(action);
+    ShowStatusText(ownerOf(binding), id ? CommandPrompt(id) : std::string());
+}
+
+// Qt reports no hover over disabled items, whose prompts the window system shows too: the
+// pointer's item is looked up on every move.
+class PromptFilter : public QObject {
+public:
+    PromptFilter(QMenu* menu, Binding* binding) : QObject(menu), m_menu(menu), m_binding(binding) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) m_last = nullptr;
+        if (e->type() != QEvent::MouseMove) return false;
+        const QAction* action = m_menu->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        if (action && action != m_last) showPromptOf(action, m_binding);
+        m_last = action;
+        return false;
+    }
+
+private:
+    QMenu* m_menu;
+    Binding* m_binding;
+    const QAction* m_last = nullptr;
+};
+
 void connectPopup(QMenu* menu, Binding* binding) {
+    menu->installEventFilter(new PromptFilter(menu, binding));
     menu->setProperty(BindingProperty, QVariant::fromValue(static_cast<void*>(binding)));
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, binding] {
         CMenu::UpdateMenuItems(menu, ownerOf(binding));
@@ -243,8 +273,6 @@ QAction* CMenu::AppendItem(QMenu* popup, const std::string& text, UINT id) {
     QObject::connect(action, &QAction::triggered, action, [binding, id] {
         if (CWnd* owner = ownerOf(binding)) owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
     });
-    QObject::connect(action, &QAction::hovered, action, [binding, id] {
-        ShowStatusText(ownerOf(binding), CommandPrompt(id));
-    });
+    QObject::connect(action, &QAction::hovered, action, [action, binding] { showPromptOf(action, binding); });
     return action;
 }

@@ -111,8 +111,8 @@ struct CToolBar::Impl {
         int slotWidth = 0;             // a slot made by SetButtonInfo
         QPointer<QWidget> control;     // a control laid over this slot
         QPointer<QWidget> coveredBy;   // a control laid over an earlier slot that covers this item
-        QRect coveredRect;             // where the item stood, relative to coverOrigin
-        QPoint coverOrigin;            // where the covering control stood when placed
+        QRect coveredRect;             // where the item stood when the control was placed
+        QPoint coverOrigin;            // where the control stood then; rects follow it
     };
 
     QPointer<QToolBar> bar;
@@ -222,7 +222,7 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
             continue;
         }
         auto* button = new BarButton;
-        button->setAutoRaise(true);
+        button->setAutoRaise((m->toolbarStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(m->imageSize);
         const QImage slice = strip.copy(image * res.imageWidth, 0, res.imageWidth, res.imageHeight);

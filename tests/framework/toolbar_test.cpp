@@ -280,9 +280,11 @@ TEST_F(ToolBarTest, TooltipsAndFlyByPromptsComeFromTheStringTable) {
         const char* prompt;
     } cases[] = {
         {ID_RUN, "Run", "Run the thing"},
-        {ID_GREY, "", "Grey without tip"},
+        {ID_GREY, "", "Grey without tip"}, // disabled by its update handler
         {ID_NOBODY, "", ""},
     };
+    frame->OnIdleUpdateCmdUI();
+    ASSERT_FALSE(ButtonOf(ID_GREY)->isEnabled());
     Show();
     QWidget* elsewhere = frame->MdiArea();
     for (const auto& c : cases) {
@@ -323,7 +325,7 @@ TEST_F(ToolBarTest, AControlLaidOverASlotCoversTheItemsItSpans) {
     EXPECT_TRUE(ButtonOf(ID_LAST)->isVisible());
     EXPECT_EQ(RectOf(ID_LAST).left, want.right);
     // The control's notifications reach the owner frame through the bar.
-    control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONTROL, CONTROL_CODE), 0);
+    control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONTROL, CONTROL_CODE), static_cast<LPARAM>(control.m_hWnd));
     EXPECT_EQ(frame->controlCodes, 1);
     control.DestroyWindow();
 }
