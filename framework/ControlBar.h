@@ -5,6 +5,7 @@
 #include "Wnd.h"
 
 #include <QString>
+#include <Qt>
 
 #include <memory>
 #include <string>
@@ -104,6 +105,8 @@ private:
 // The string-table texts of a command: the status-bar prompt (before the '\n') and the
 // tooltip (after it); "" where the table has none.
 std::string CommandPrompt(UINT id);
+// The edge a bar with this alignment style docks at (the top when none is given).
+Qt::ToolBarArea ToolBarAreaOf(DWORD style);
 std::string CommandTooltip(UINT id);
 // Shows text in the message pane of the nearest frame, from `from` outwards, that has a
 // status bar; ShowIdleMessage shows the idle text (AFX_IDS_IDLEMESSAGE).

@@ -32,13 +32,6 @@ private:
     CWnd* m_wnd;
 };
 
-Qt::ToolBarArea areaOf(DWORD style) {
-    if (style & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
-    if (style & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
-    if ((style & CBRS_ALIGN_BOTTOM) && !(style & CBRS_ALIGN_TOP)) return Qt::BottomToolBarArea;
-    return Qt::TopToolBarArea;
-}
-
 } // namespace
 
 void InstallFrameEventBridge(CWnd* wnd, QWidget* widget) {
@@ -94,7 +87,7 @@ void CFrameWnd::EnableDocking(DWORD alignments) {
 void CFrameWnd::DockControlBar(CControlBar* bar) {
     auto* tb = qobject_cast<QToolBar*>(bar->Widget());
     if (!m_mainWindow || !tb) return;
-    const Qt::ToolBarArea area = areaOf(bar->GetBarStyle());
+    const Qt::ToolBarArea area = ToolBarAreaOf(bar->GetBarStyle());
     const auto bars = m_mainWindow->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
     const bool rowTaken = std::any_of(bars.begin(), bars.end(), [&](QToolBar* other) {
         return other != tb && m_mainWindow->toolBarArea(other) == area && !other->isHidden();

@@ -90,14 +90,6 @@ private:
     QToolButton* m_button;
 };
 
-Qt::ToolBarArea areaOf(DWORD style) {
-    if (style & CBRS_ALIGN_TOP) return Qt::TopToolBarArea;
-    if (style & CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
-    if (style & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
-    if (style & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
-    return Qt::TopToolBarArea;
-}
-
 CRect toCRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
 
 } // namespace
@@ -190,7 +182,7 @@ BOOL CToolBar::CreateEx(CFrameWnd* parent, DWORD toolbarStyle, DWORD style, CRec
     AttachWidget(bar, parent, id);
     m_style = style;
     m_barStyle = style & ~(WS_CHILD | WS_VISIBLE);
-    window->addToolBar(areaOf(style), bar);
+    window->addToolBar(ToolBarAreaOf(style), bar);
     bar->setVisible((style & WS_VISIBLE) != 0);
     parent->AddControlBar(this);
     return TRUE;
@@ -387,3 +379,11 @@ bool CToolBar::IsEnabled(int index) const {
 }
 
 DWORD CToolBar::GetExtendedStyle() const { return m->extendedStyle; }
+
+Qt::ToolBarArea ToolBarAreaOf(DWORD style) {
+    if (style & CBRS_ALIGN_TOP) return Qt::TopToolBarArea;
+    if (style & CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
+    if (style & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
+    if (style & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
