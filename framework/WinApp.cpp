@@ -13,6 +13,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QSettings>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -25,7 +30,33 @@ QString key(const char* section, const char* entry) {
     return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(entry);
 }
 
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
 } // namespace
+
+void CloseMainWindowOnTerminationSignals() {
+    if (g_signalPipe[0] >= 0 || ::pipe(g_signalPipe) != 0) return;
+    ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
+        if (CWnd* main = AfxGetMainWnd()) {
+            main->PostMessage(WM_CLOSE);
+        } else {
+            QApplication::quit();
+        }
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
 
 CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
@@ -54,6 +85,7 @@ const MessageMap* CWinApp::GetMessageMap() const {
 
 int CWinApp::Run() {
     InstallKeyPath();
+    CloseMainWindowOnTerminationSignals();
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { OnIdle(); });
@@ -67,10 +99,10 @@ int CWinApp::Run() {
 
 int CWinApp::ExitInstance() {
     if (m_mruCount > 0 && !m_pszRegistryKey.empty()) {
-        for (UINT i = 0; i < m_mruCount; ++i) {
-            const std::string entry = "File" + std::to_string(i + 1);
-            WriteProfileString("Recent File List", entry.c_str(), i < m_recentFiles.size() ? m_recentFiles[i] : "");
-        }
+        QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+        settings.remove(QStringLiteral("Recent File List"));
+        for (std::size_t i = 0; i < m_recentFiles.size() && i < m_mruCount; ++i)
+            settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1), QString::fromStdString(m_recentFiles[i]));
     }
     return 0;
 }

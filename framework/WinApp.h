@@ -96,6 +96,9 @@ private:
 // The one application object.
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// Makes SIGTERM, SIGINT and SIGHUP close the main window as the user would, so that
+// what is written at shut-down (the settings) is not lost when the session ends.
+void CloseMainWindowOnTerminationSignals();
 // Sounds the standard beep (counted for tests).
 BOOL MessageBeep(UINT type);
 int MessageBeepCount();

@@ -32,7 +32,7 @@ DialogResource makeAboutDialog() {
     d.controls.push_back(control(ControlKind::Icon, Icon(IDR_MAINFRAME).imagePaths.front(), IDC_STATIC,
                                  7, 7, 20, 20));
     d.controls.push_back(control(ControlKind::Static, "Tavik Version 2.2", IDC_STATIC, 42, 7, 119, 8));
-    d.controls.push_back(control(ControlKind::Static, "Bitboard viewer for chess programmers",
+    d.controls.push_back(control(ControlKind::Static, "Bitboard viewer and editor",
                                  IDC_STATIC, 41, 17, 114, 8));
 
     // The edit control's text is filled when the dialog opens.

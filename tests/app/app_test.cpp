@@ -6,6 +6,8 @@
 #include "framework/Printing.h"
 
 #include <QDialog>
+
+#include <csignal>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -116,6 +118,15 @@ TEST_F(AppTest, MappingMovesTheSquaresOfEveryBoardAndSurvivesARestart) {
     EXPECT_EQ(QSettings("Tavik", "Morvalen").value("Mapping/mode").toInt(), 1);
     Start();
     EXPECT_EQ(main()->m_mappingMode, MAP_BERF);
+}
+
+TEST_F(AppTest, ATerminationSignalClosesTheMainWindowAndKeepsTheMapping) {
+    CloseMainWindowOnTerminationSignals();
+    command(ID_MAPPING_LEFBER);
+    std::raise(SIGTERM);
+    for (int i = 0; i < 20 && main(); ++i) Pump();
+    EXPECT_EQ(main(), nullptr);
+    EXPECT_EQ(QSettings("Tavik", "Morvalen").value("Mapping/mode").toInt(), MAP_LEFBER);
 }
 
 TEST_F(AppTest, StoredMappingIsMaskedAndANonNumberReadsAsZero) {
