@@ -209,6 +209,7 @@ TEST_F(AppTest, PrintPreviewAndPrintingToAFileGiveOnePage) {
     activeView()->GetDocument()->m_bitboard = 0xFF00FF;
     command(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(PrintTestHooks::previewPagesRendered, 1);
+    command(ID_FILE_PRINT_DIRECT); // no dialog at all
     command(ID_FILE_PRINT);
     PrintTestHooks::enabled = false;
     QFile pdf(QString::fromStdString(PrintTestHooks::pdfPath));
@@ -242,6 +243,26 @@ TEST_F(AppTest, SaveNeverDestroysAnExistingFile) {
     EXPECT_EQ(f.readAll(), QByteArray("keep me"));
     EXPECT_TRUE(QFile::exists(fresh));
     EXPECT_EQ(QFile(fresh).size(), 0);
+}
+
+TEST_F(AppTest, TileAndCascadeArrangeTheBoardWindows) {
+    command(ID_FILE_NEW);
+    const QRect area = main()->MdiArea()->viewport()->rect();
+    auto geometries = [&] {
+        std::vector<QRect> g;
+        for (CMDIChildWnd* child : main()->Children()) g.push_back(child->SubWindow()->geometry());
+        return g;
+    };
+    command(ID_WINDOW_TILE_VERT);
+    EXPECT_EQ(geometries(), (std::vector<QRect>{QRect(0, 0, area.width() / 2, area.height()),
+                                                QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height())}));
+    command(ID_WINDOW_TILE_HORZ);
+    EXPECT_EQ(geometries(), (std::vector<QRect>{QRect(0, 0, area.width(), area.height() / 2),
+                                                QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2)}));
+    command(ID_WINDOW_CASCADE);
+    const auto cascaded = geometries();
+    EXPECT_LT(cascaded[0].topLeft().x(), cascaded[1].topLeft().x());
+    EXPECT_LT(cascaded[0].topLeft().y(), cascaded[1].topLeft().y());
 }
 
 TEST_F(AppTest, ConstantsPopupOpensUnderTheSetAllButton) {
