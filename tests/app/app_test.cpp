@@ -245,6 +245,26 @@ TEST_F(AppTest, SaveNeverDestroysAnExistingFile) {
     EXPECT_EQ(QFile(fresh).size(), 0);
 }
 
+TEST_F(AppTest, TheWindowMenuListsTheBoardsAndActivatesTheChosenOne) {
+    command(ID_FILE_NEW);
+    QMenu* window = main()->ShownMenu()->FindPopup("Window");
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList listed;
+    QAction* first = nullptr;
+    for (QAction* a : window->actions())
+        if (a->text().startsWith('&') && a->text().at(1).isDigit()) {
+            listed << a->text() + (a->isChecked() ? " *" : "");
+            if (!first) first = a;
+        }
+    EXPECT_EQ(listed, (QStringList{"&1 Wenk1", "&2 Wenk2 *"}));
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    Pump();
+    EXPECT_EQ(activeView()->GetDocument()->GetTitle(), "Wenk1");
+    EXPECT_EQ(main()->GetWindowText(), "Tavik - Wenk1");
+}
+
 TEST_F(AppTest, TileAndCascadeArrangeTheBoardWindows) {
     command(ID_FILE_NEW);
     const QRect area = main()->MdiArea()->viewport()->rect();
