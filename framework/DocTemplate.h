@@ -40,7 +40,6 @@ public:
     UINT GetResourceId() const { return m_nIDResource; }
     // The menu shown in the main frame while one of this template's frames is active.
     CMenu* Menu() const { return m_menu; }
-    void SetMenu(CMenu* menu) { m_menu = menu; }
 
     virtual CDocument* OpenDocumentFile(const std::string& path, BOOL makeVisible = TRUE);
     CDocument* CreateNewDocument();

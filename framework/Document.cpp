@@ -30,12 +30,12 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
     return TRUE;
 }
 
-BOOL CDocument::OnSaveDocument(const std::string& path) { return DoSave(path, false); }
+BOOL CDocument::OnSaveDocument(const std::string& path) { return DoSave(path); }
 
 // Writes what Serialize stores, which may be nothing. An existing file is left exactly as
 // it is: this document kind has no content to put there, and an empty write would destroy
 // a file the user chose.
-BOOL CDocument::DoSave(const std::string& path, bool) {
+BOOL CDocument::DoSave(const std::string& path) {
     QFile file(QString::fromStdString(path));
     if (file.exists()) {
         SetPathName(path);
@@ -98,7 +98,7 @@ void CDocument::OnFileSave() {
         OnFileSaveAs();
         return;
     }
-    DoSave(m_strPathName, false);
+    DoSave(m_strPathName);
 }
 
 void CDocument::OnFileSaveAs() {

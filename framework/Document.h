@@ -65,7 +65,7 @@ public:
 
 protected:
     // Writes the document to the file. Never replaces or truncates an existing file.
-    BOOL DoSave(const std::string& path, bool replace);
+    BOOL DoSave(const std::string& path);
 
     std::string m_strTitle;
     std::string m_strPathName;

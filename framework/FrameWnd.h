@@ -20,7 +20,6 @@ class CMDIChildWnd;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
-struct AcceleratorResource;
 
 struct CCreateContext {
     class CDocTemplate* m_pNewDocTemplate = nullptr;
@@ -137,7 +136,6 @@ public:
     CMDIFrameWnd* GetMDIFrame() const { return m_mdiFrame; }
     QMdiSubWindow* SubWindow() const { return m_subWindow; }
     void MDIActivate();
-    void MDIDestroy() { DestroyWindow(); }
     // The menu shown in the main frame while this child is active.
     CMenu* m_hMenuShared = nullptr;
 

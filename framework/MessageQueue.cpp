@@ -107,7 +107,6 @@ bool MessageQueue::DispatchOne() {
                       std::any_of(m_timers.begin(), m_timers.end(), [](const auto& t) { return t.second.pending; });
     if (more) Arm();
     Dispatch(msg);
-    if (m_idleHook && m_queue.empty()) m_idleHook();
     return true;
 }
 

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -64,9 +63,6 @@ public:
     void AdvanceClock(std::int64_t ms);
     std::int64_t NowMs() const;
 
-    // Called once per dispatched message, after it was handled (idle processing hooks).
-    void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
-
     static constexpr UINT MinimumTimerPeriod = 10;
 
 private:
@@ -93,7 +89,6 @@ private:
     bool m_armed = false;
     bool m_manualClock = false;
     std::int64_t m_manualNow = 0;
-    std::function<void()> m_idleHook;
     QObject* m_waker = nullptr;
     QTimer* m_realTimer = nullptr;
 };

@@ -48,8 +48,6 @@ void CView::printWith(CPrintInfo& info) {
     if (!OnPreparePrinting(&info)) return;
     if (info.m_bPreview) {
         RunPrintPreview(job, &info);
-    } else if (!info.m_outputFile.empty()) {
-        PrintToPdf(job, &info, info.m_outputFile);
     } else {
         RunPrint(job, &info);
     }
@@ -75,10 +73,10 @@ void CView::OnFilePrintPreview() {
 BOOL CView::PrintToFile(const std::string& path) {
     CPrintInfo info;
     info.m_bDirect = true;
-    info.m_outputFile = path;
     PrintJob job;
     GetClientRect(&job.sourceRect);
     job.owner = this;
+    job.documentName = m_pDocument ? m_pDocument->GetTitle() : std::string();
     job.printPage = [this](CDC* dc, CPrintInfo* pi) { OnPrint(dc, pi); };
     return PrintToPdf(job, &info, path);
 }

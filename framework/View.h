@@ -57,9 +57,6 @@ public:
     void OnDestroy() override;
     void PostNcDestroy() override { delete this; }
 
-    // Hooks for tests: the print dialog's answer and the preview window.
-    static inline bool s_skipPrintDialog = false;
-
 protected:
     const MessageMap* GetMessageMap() const override;
     void printWith(CPrintInfo& info);

@@ -90,7 +90,6 @@ private:
     std::function<const MenuResource&(UINT)> m_menus;
     std::vector<std::string> m_recentFiles;
     UINT m_mruCount = 0;
-    bool m_idleQueued = false;
 };
 
 // The one application object.
