@@ -7,6 +7,7 @@
 #include "Wnd.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,8 +116,10 @@ void connectPopup(QMenu* menu, Binding* binding) {
         const auto* parentMenu = qobject_cast<QMenu*>(menu->parentWidget());
         if (!parentMenu || !parentMenu->isVisible()) ShowIdleMessage(ownerOf(binding));
     });
-    QObject::connect(menu->menuAction(), &QAction::hovered, menu, [binding] {
-        ShowStatusText(ownerOf(binding), std::string());
+    // A popup's own title clears the prompt only while a menu is open; the pointer resting
+    // on the menu bar leaves the status line alone.
+    QObject::connect(menu->menuAction(), &QAction::hovered, menu, [menu, binding] {
+        if (menu->isVisible() || QApplication::activePopupWidget()) ShowStatusText(ownerOf(binding), std::string());
     });
 }
 
