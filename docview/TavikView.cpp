@@ -198,6 +198,8 @@ void CTavikView::DrawSquare(CDC* dc, int s, bool set) {
     const int file = s & 7, rank = s >> 3;
     CRect r;
     GetSquareRect(s, &r);
+    // A partial repaint (one changed square, a focus move) draws only the cells it covers.
+    if (!dc->RectVisible(r)) return;
     dc->FillSolidRect(r, ((file ^ rank) & 1) == 0 ? SQUARE_A1_COLOUR : SQUARE_OTHER_COLOUR);
     const int inset = r.Height() / 16;
     r.DeflateRect(inset, inset);

@@ -120,6 +120,12 @@ void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     m_painter->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
 }
 
+BOOL CDC::RectVisible(const CRect& r) const {
+    if (r.IsRectEmpty()) return FALSE;
+    if (!m_painter->hasClipping()) return TRUE;
+    return m_painter->clipRegion().intersects(QRect(r.left, r.top, r.Width(), r.Height())) ? TRUE : FALSE;
+}
+
 void CDC::FillRect(const CRect& r, CBrush* brush) { FillSolidRect(r, brush ? brush->Color() : RGB(255, 255, 255)); }
 
 BOOL CDC::Ellipse(const CRect& r) {

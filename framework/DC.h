@@ -110,6 +110,8 @@ public:
     // Inverts every other pixel of the rectangle's outline; drawing it twice restores it.
     virtual void DrawFocusRect(const CRect& r);
     CBrush* GetCurrentBrush() const { return m_brush; }
+    // Whether any part of the rectangle lies in the area being painted.
+    BOOL RectVisible(const CRect& r) const;
 
 private:
     QFont currentQFont() const;
