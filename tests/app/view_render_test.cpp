@@ -191,6 +191,35 @@ TEST_F(ViewTest, ShadingFollowsTheSquareSoModesFourToSevenInvertIt) {
     }
 }
 
+// Paints the view into the image; with a region, only there (as a partial paint does).
+void paintInto(CTavikView* view, QImage& image, const QRegion& region = QRegion()) {
+    QPainter painter(&image);
+    if (!region.isEmpty()) {
+        painter.setClipRegion(region);
+        painter.fillRect(region.boundingRect(), Qt::white);
+    }
+    CDC dc(&painter);
+    view->OnDraw(&dc);
+}
+
+TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
+    view()->Widget()->resize(500, 420);
+    setWord(0x00FF00000000F00F);
+    QImage image(500, 420, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paintInto(view(), image);
+    for (const int s : {0, 9, 36, 63}) {
+        SCOPED_TRACE(s);
+        view()->ValidateAll();
+        view()->ToggleSquare(s);
+        paintInto(view(), image, view()->PendingInvalidRegion());
+        QImage full(500, 420, QImage::Format_RGB32);
+        full.fill(Qt::white);
+        paintInto(view(), full);
+        EXPECT_EQ(image, full);
+    }
+}
+
 TEST_F(ViewTest, TinyClientAreasDrawNoCellsAndMakeNoFont) {
     for (const int side : {0, 1, 20, 35, 43}) {
         SCOPED_TRACE(side);
