@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -317,6 +318,16 @@ TEST_F(AppTest, ToolbarsDockInTheirOwnRowsWithTheirDropDownArrows) {
         for (int i = 0; i < bar->GetCount(); ++i) dropDowns += (bar->GetButtonStyle(i) & TBSTYLE_DROPDOWN) ? 1 : 0;
     EXPECT_EQ(dropDowns, 11 + 8);
     EXPECT_EQ(main()->m_wndBinaryBar.GetWindowText(), "Binary Operands");
+    for (CToolBar* bar : {&main()->m_wndToolBar, &main()->m_wndBinaryBar, &main()->m_wndUnaryBar}) {
+        EXPECT_TRUE(bar->Bar()->isMovable());
+        EXPECT_TRUE(bar->Bar()->isFloatable());
+        EXPECT_EQ(bar->Bar()->allowedAreas(), Qt::AllToolBarAreas);
+    }
+    ASSERT_EQ(main()->m_wndStatusBar.GetCount(), 4);
+    EXPECT_EQ(main()->m_wndStatusBar.GetItemID(0), ID_SEPARATOR);
+    EXPECT_EQ(main()->m_wndStatusBar.GetItemID(1), ID_INDICATOR_CAPS);
+    EXPECT_EQ(main()->m_wndStatusBar.GetItemID(3), ID_INDICATOR_SCRL);
+    EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), "ready");
 }
 
 } // namespace
