@@ -4,6 +4,7 @@
 #include "Menu.h"
 
 #include "ControlBar.h"
+#include "WidgetCmdUI.h"
 #include "Wnd.h"
 
 #include <QAction>
@@ -55,26 +56,14 @@ UINT commandOf(const QAction* action) {
     return ok ? id : 0;
 }
 
-// Applies update handlers' states to one menu item.
-class MenuCmdUI : public CCmdUI {
+// Applies update handlers' states to one menu item; menu items can also change text.
+class MenuCmdUI : public WidgetCmdUI<QAction> {
 public:
-    MenuCmdUI(UINT id, QAction* action) : CCmdUI(id), m_action(action) {}
-    void Enable(BOOL on = TRUE) override {
-        CCmdUI::Enable(on);
-        m_action->setEnabled(on != 0);
-    }
-    void SetCheck(int check = 1) override {
-        CCmdUI::SetCheck(check);
-        m_action->setCheckable(true);
-        m_action->setChecked(check != 0);
-    }
+    using WidgetCmdUI::WidgetCmdUI;
     void SetText(const char* text) override {
         CCmdUI::SetText(text);
-        m_action->setText(menuText(text ? text : ""));
+        m_item->setText(menuText(text ? text : ""));
     }
-
-private:
-    QAction* m_action;
 };
 
 // The prompt of an item: its command's string, nothing for separators and sub-menus.

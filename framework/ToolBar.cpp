@@ -5,6 +5,7 @@
 
 #include "FrameWnd.h"
 #include "Resources.h"
+#include "WidgetCmdUI.h"
 
 #include <QAction>
 #include <QImage>
@@ -73,22 +74,7 @@ protected:
 };
 
 // Applies update handlers' states to one button: a check shows the button pressed.
-class ButtonCmdUI : public CCmdUI {
-public:
-    ButtonCmdUI(UINT id, QToolButton* button) : CCmdUI(id), m_button(button) {}
-    void Enable(BOOL on = TRUE) override {
-        CCmdUI::Enable(on);
-        m_button->setEnabled(on != 0);
-    }
-    void SetCheck(int check = 1) override {
-        CCmdUI::SetCheck(check);
-        m_button->setCheckable(true);
-        m_button->setChecked(check != 0);
-    }
-
-private:
-    QToolButton* m_button;
-};
+using ButtonCmdUI = WidgetCmdUI<QToolButton>;
 
 CRect toCRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
 
