@@ -25,3 +25,17 @@ void CChildFrame::SetDataType(DataType type) {
     Invalidate(TRUE);
     for (CWnd* child : m_children) child->Invalidate(TRUE);
 }
+
+void CChildFrame::SetOperandFromText(const std::string&) {}
+void CChildFrame::ForwardCharToOperandCombo(UINT) {}
+void CChildFrame::DropDownOperandList() {}
+void CChildFrame::ChooseOperandFor(UINT) {}
+void CChildFrame::FillOperandList() {}
+void CChildFrame::AddDocumentHistory() {}
+void CChildFrame::AddFenEntry(const std::string&) {}
+void CChildFrame::StopAutoOperation() {}
+
+BOOL CChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) { return CMDIChildWnd::OnCommand(wParam, lParam); }
+BOOL CChildFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return CMDIChildWnd::OnNotify(wParam, lParam, result);
+}
