@@ -151,26 +151,49 @@ bool preTranslate(CWnd* wnd, MSG& msg) {
     return false;
 }
 
-// Returns true when the key was consumed.
-bool runKeyPath(QWidget* target, const KeyStroke& key) {
-    CWnd* wnd = CWnd::FromWidget(target);
-    const bool own = isOwnWindow(target, wnd);
-    const HWND handle = wnd ? wnd->m_hWnd : 0;
-    const UINT keyDown = key.alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    if (key.vk != 0) {
-        MSG msg{handle, keyDown, key.vk, 0};
-        if (preTranslate(wnd, msg)) return true;
-    }
-    if (const UINT cmd = acceleratorFor(target, key)) {
-        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
-        return true;
-    }
+// The key the path is handling (GetKeyState answers from it), and whether a
+// PreTranslateMessage asked for it to pass to the focus untranslated.
+struct KeyInFlight {
+    KeyStroke key;
+    bool active = false;
+    bool passToFocus = false;
+};
+KeyInFlight g_inFlight;
+
+// Delivers the key as a plain key, past the accelerators: a window of our own gets
+// WM_KEYDOWN and WM_CHAR, a Qt control its key press (returns false to let Qt deliver it).
+bool deliverPlain(CWnd* wnd, bool own, HWND handle, UINT keyDown, const KeyStroke& key) {
     if (!own || CWnd::FromHandle(handle) != wnd) return false;
     // As the window system's translation does, the character is queued before the key-down
     // is handled, so it arrives after the key-down and before what that handler posts.
     if (key.ch != 0 && !key.control && !key.alt) wnd->PostMessage(WM_CHAR, key.ch, 0);
     if (key.vk != 0) wnd->SendMessage(keyDown, key.vk, 0);
     return true;
+}
+
+// Returns true when the key was consumed.
+bool runKeyPath(QWidget* target, const KeyStroke& key) {
+    CWnd* wnd = CWnd::FromWidget(target);
+    const bool own = isOwnWindow(target, wnd);
+    const HWND handle = wnd ? wnd->m_hWnd : 0;
+    const UINT keyDown = key.alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    // A handler may run a nested key path (a modal loop); the outer key is restored after.
+    const KeyInFlight outer = std::exchange(g_inFlight, KeyInFlight{key, true, false});
+    struct Restore {
+        KeyInFlight saved;
+        ~Restore() { g_inFlight = saved; }
+    } restore{outer};
+    if (key.vk != 0) {
+        MSG msg{handle, keyDown, key.vk, 0};
+        const bool consumed = preTranslate(wnd, msg);
+        if (g_inFlight.passToFocus) return deliverPlain(wnd, own, handle, keyDown, key);
+        if (consumed) return true;
+    }
+    if (const UINT cmd = acceleratorFor(target, key)) {
+        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
+        return true;
+    }
+    return deliverPlain(wnd, own, handle, keyDown, key);
 }
 
 class KeyPathFilter : public QObject {
@@ -249,3 +272,39 @@ void InstallKeyPath() {
 }
 
 LockKeyState CurrentLockKeys() { return g_locks; }
+
+BOOL PassKeyToFocus(MSG*) {
+    g_inFlight.passToFocus = g_inFlight.active;
+    return TRUE;
+}
+
+bool IsEditControlKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    const bool onlyControl = control && !shift && !alt, onlyShift = shift && !control && !alt;
+    switch (msg.wParam) {
+    case 'V':
+    case 'X':
+    case 'C':
+    case 'Z': return onlyControl;
+    case VK_INSERT: return onlyShift || onlyControl;
+    case VK_DELETE: return onlyShift;
+    case VK_BACK: return alt && !shift && !control;
+    default: return false;
+    }
+}
+
+short GetKeyState(int vk) {
+    bool down = false;
+    if (g_inFlight.active) {
+        const KeyStroke& key = g_inFlight.key;
+        down = (vk == static_cast<int>(VK_SHIFT) && key.shift) || (vk == static_cast<int>(VK_CONTROL) && key.control) ||
+               (vk == static_cast<int>(VK_MENU) && key.alt);
+    } else {
+        const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+        down = (vk == static_cast<int>(VK_SHIFT) && mods.testFlag(Qt::ShiftModifier)) ||
+               (vk == static_cast<int>(VK_CONTROL) && mods.testFlag(Qt::ControlModifier)) ||
+               (vk == static_cast<int>(VK_MENU) && mods.testFlag(Qt::AltModifier));
+    }
+    return down ? static_cast<short>(0x8000) : 0;
+}

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ const AcceleratorResource Table{128, {
     {FVIRTKEY | FNOINVERT, VK_DIVIDE, CMD_DIV},
     {FVIRTKEY | FCONTROL | FNOINVERT, VK_LEFT, CMD_SHR},
     {FVIRTKEY | FNOINVERT, VK_F9, CMD_FIX},
+    {FVIRTKEY | FCONTROL | FNOINVERT, 'V', static_cast<WORD>(ID_EDIT_PASTE)},
+    {FVIRTKEY | FSHIFT | FNOINVERT, VK_INSERT, static_cast<WORD>(ID_EDIT_PASTE)},
+    {FVIRTKEY | FCONTROL | FNOINVERT, 'Z', static_cast<WORD>(ID_EDIT_UNDO)},
 }};
 
 std::vector<std::string> g_log;
@@ -60,11 +65,17 @@ class KeyFrame : public CMDIFrameWnd {
 public:
     KeyWnd view;
     UINT consume = 0;
+    // The keys this frame lets past the accelerators to the focus.
+    std::function<bool(const MSG&)> passes;
     int adds = 0;
 
     int OnCreate() override { return view.Create(this, CRect(0, 0, 200, 200), WS_CHILD | WS_VISIBLE, 50) ? 0 : -1; }
     BOOL PreTranslateMessage(MSG* msg) override {
         g_log.push_back(entry("frame:pre", msg->message, static_cast<UINT>(msg->wParam)));
+        if (passes && passes(*msg)) {
+            g_log.push_back("frame:pass");
+            return PassKeyToFocus(msg);
+        }
         return msg->wParam == consume;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -216,6 +227,57 @@ TEST_F(KeyPathTest, AcceleratorsWinOverQtControlsAndShortcuts) {
         EXPECT_EQ(edit->text().toStdString(), c.text);
     }
     EXPECT_EQ(shortcutRuns, 0);
+}
+
+TEST_F(KeyPathTest, AFrameLetsEditKeysPastTheAcceleratorsToTheFocusedEdit) {
+    auto* edit = new QLineEdit(frame->MainWindow());
+    edit->setGeometry(0, 220, 200, 24);
+    edit->show();
+    Focus(edit);
+    frame->passes = [edit](const MSG& msg) { return QApplication::focusWidget() == edit && IsEditControlKey(msg); };
+    QApplication::clipboard()->setText(QStringLiteral("0x1F"));
+    const auto pre = [](UINT message, UINT vk) { return entry("frame:pre", message, vk); };
+    const struct {
+        const char* name;
+        Key key;
+        std::vector<std::string> log;
+        const char* text;
+    } cases[] = {
+        {"Ctrl+V pastes", {Qt::Key_V, "\x16", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'V'), "frame:pass"}, "0x1F"},
+        {"Shift+Insert pastes", {Qt::Key_Insert, "", Qt::ShiftModifier}, {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"}, "0x1F0x1F"},
+        {"+ still runs its accelerator", {Qt::Key_Plus, "+", Qt::ShiftModifier},
+         {pre(WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)}, "0x1F0x1F"},
+        {"Ctrl+Z undoes", {Qt::Key_Z, "\x1a", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'Z'), "frame:pass"}, "0x1F"},
+        {"Alt+Backspace undoes", {Qt::Key_Backspace, "\b", Qt::AltModifier}, {pre(WM_SYSKEYDOWN, VK_BACK), "frame:pass"}, ""},
+        {"Ctrl+Shift+V is no edit key", {Qt::Key_V, "\x16", Qt::ShiftModifier | Qt::ControlModifier}, {pre(WM_KEYDOWN, 'V')}, ""},
+        {"Delete alone is no edit key", {Qt::Key_Delete, "", {}}, {pre(WM_KEYDOWN, VK_DELETE)}, ""},
+        {"Ctrl+C", {Qt::Key_C, "\x03", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'C'), "frame:pass"}, ""},
+        {"Ctrl+Insert", {Qt::Key_Insert, "", Qt::ControlModifier}, {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"}, ""},
+        {"Ctrl+X", {Qt::Key_X, "\x18", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'X'), "frame:pass"}, ""},
+        {"Shift+Delete", {Qt::Key_Delete, "", Qt::ShiftModifier}, {pre(WM_KEYDOWN, VK_DELETE), "frame:pass"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Press(c.key), c.log);
+        EXPECT_EQ(edit->text().toStdString(), c.text);
+    }
+    edit->setText(QStringLiteral("77"));
+    edit->selectAll();
+    Press({Qt::Key_X, "\x18", Qt::ControlModifier});
+    EXPECT_EQ(edit->text().toStdString(), "");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "77");
+    // Without the frame's word the accelerator takes Ctrl+V and the edit keeps its text.
+    frame->passes = nullptr;
+    EXPECT_EQ(Press({Qt::Key_V, "\x16", Qt::ControlModifier}),
+              (std::vector<std::string>{pre(WM_KEYDOWN, 'V'), entry("frame:command", ID_EDIT_PASTE, 1)}));
+    EXPECT_EQ(edit->text().toStdString(), "");
+}
+
+TEST_F(KeyPathTest, AKeyPassedToAWindowOfOurOwnArrivesAsAPlainKey) {
+    frame->passes = [](const MSG& msg) { return msg.wParam == VK_F9; };
+    EXPECT_EQ(Press({Qt::Key_F9, "", {}}),
+              (std::vector<std::string>{entry("wnd:pre", WM_KEYDOWN, VK_F9), entry("frame:pre", WM_KEYDOWN, VK_F9),
+                                        "frame:pass", entry("wnd:key", WM_KEYDOWN, VK_F9)}));
 }
 
 TEST_F(KeyPathTest, AMatchedAcceleratorRunsItsHandlerOnce) {
