@@ -3,6 +3,7 @@
 // system's order.
 #include "Accelerators.h"
 
+#include "MessageQueue.h"
 #include "Wnd.h"
 #include "WinApp.h"
 
@@ -196,6 +197,22 @@ bool runKeyPath(QWidget* target, const KeyStroke& key) {
     return deliverPlain(wnd, own, handle, keyDown, key);
 }
 
+// The input that waits until no posted message is left: keys and mouse buttons.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel: return true;
+    default: return false;
+    }
+}
+
+// Runs the key path on every key before the focused widget sees it, after the posted
+// messages that wait.
 class KeyPathFilter : public QObject {
 public:
     using QObject::QObject;
@@ -203,6 +220,10 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         const QEvent::Type type = ev->type();
+        // A key that a handler sends to a control itself (not spontaneous, while a message is
+        // dispatched) belongs to that handler and does not wait.
+        if (isInput(type) && (ev->spontaneous() || !MessageQueue::Instance().Dispatching()))
+            MessageQueue::Instance().DispatchPosted();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         const auto* ke = static_cast<QKeyEvent*>(ev);
         if (type != QEvent::ShortcutOverride) trackLocks(ke);

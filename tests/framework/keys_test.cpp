@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QTest>
 
@@ -50,6 +51,8 @@ std::string entry(const char* who, UINT a, UINT b) { return std::string(who) + "
 class KeyWnd : public CWnd {
 public:
     UINT consume = 0;
+    // A key-down of this key posts a command to the parent frame.
+    UINT postsOn = 0;
     BOOL PreTranslateMessage(MSG* msg) override {
         g_log.push_back(entry("wnd:pre", msg->message, static_cast<UINT>(msg->wParam)));
         return msg->wParam == consume;
@@ -57,6 +60,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)
             g_log.push_back(entry("wnd:key", message, static_cast<UINT>(wParam)));
+        if (message == WM_LBUTTONDOWN) g_log.push_back("wnd:button");
+        if (message == WM_KEYDOWN && wParam == postsOn) GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(CMD_ASSIGN, 0));
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -278,6 +283,42 @@ TEST_F(KeyPathTest, AKeyPassedToAWindowOfOurOwnArrivesAsAPlainKey) {
     EXPECT_EQ(Press({Qt::Key_F9, "", {}}),
               (std::vector<std::string>{entry("wnd:pre", WM_KEYDOWN, VK_F9), entry("frame:pre", WM_KEYDOWN, VK_F9),
                                         "frame:pass", entry("wnd:key", WM_KEYDOWN, VK_F9)}));
+}
+
+TEST_F(KeyPathTest, WhatAKeyPostsRunsBeforeTheNextInput) {
+    frame->view.postsOn = '1';
+    QWidget* view = frame->view.Widget();
+    const auto key = [](Qt::Key k, const char* text) {
+        return new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+    };
+    const std::vector<std::string> first{entry("wnd:pre", WM_KEYDOWN, '1'), entry("frame:pre", WM_KEYDOWN, '1'),
+                                         entry("wnd:key", WM_KEYDOWN, '1'), entry("wnd:key", WM_CHAR, '1'),
+                                         entry("frame:command", CMD_ASSIGN, 0)};
+    const struct {
+        const char* name;
+        std::function<QEvent*()> next;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"key", [&] { return key(Qt::Key_2, "2"); },
+         {entry("wnd:pre", WM_KEYDOWN, '2'), entry("frame:pre", WM_KEYDOWN, '2'), entry("wnd:key", WM_KEYDOWN, '2'),
+          entry("wnd:key", WM_CHAR, '2')}},
+        {"mouse button", [&] {
+             return new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)),
+                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         },
+         {"wnd:button"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        QCoreApplication::postEvent(view, key(Qt::Key_1, "1"));
+        QCoreApplication::postEvent(view, c.next());
+        QCoreApplication::processEvents();
+        MessageQueue::Instance().ProcessAll();
+        std::vector<std::string> expected = first;
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(g_log, expected);
+    }
 }
 
 TEST_F(KeyPathTest, AMatchedAcceleratorRunsItsHandlerOnce) {
