@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <utility>
@@ -114,8 +116,9 @@ void trackLocks(const QKeyEvent* e) {
     g_locks.num = (e->nativeModifiers() & Mod2Mask) != 0;
 }
 
-// The main window's accelerators apply inside the main window and its floating bars, not
-// in dialogs or other top-level windows.
+// The main window's accelerators apply inside the main window, its floating bars and the
+// tool and popup windows of the application (a combobox's list), not in dialogs or other
+// top-level windows.
 bool insideMainWindow(const QWidget* w) {
     const CWnd* main = AfxGetMainWnd();
     const QWidget* mainWidget = main ? main->Widget() : nullptr;
@@ -123,6 +126,27 @@ bool insideMainWindow(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
         if (w == mainWidget) return true;
         if (qobject_cast<const QDialog*>(w)) return false;
+        if (w->isWindow() && !w->parentWidget())
+            return w->windowType() == Qt::Tool || w->windowType() == Qt::Popup;
+    }
+    return false;
+}
+
+// The widget Qt hands a key to: the keyboard grabber, else the open popup's focus widget
+// (or the popup), else the focus widget, else the active window.
+QWidget* keyReceiver() {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeWindow();
+}
+
+// Menus run their own keys (arrows, mnemonics, Enter, Escape), as the window system's
+// menu loop does.
+bool isMenu(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QMenu*>(w) || qobject_cast<const QMenuBar*>(w)) return true;
+        if (w->isWindow()) return false;
     }
     return false;
 }
@@ -228,10 +252,9 @@ protected:
         const auto* ke = static_cast<QKeyEvent*>(ev);
         if (type != QEvent::ShortcutOverride) trackLocks(ke);
         if (type == QEvent::KeyRelease) return false;
-        // Each key is seen once per hop; act only on the hop of the focus widget.
-        QWidget* target = QApplication::focusWidget();
-        if (!target) target = QApplication::activeWindow();
-        if (!target || obj != target) return false;
+        // Each key is seen once per hop; act only on the hop of the widget Qt hands it to.
+        QWidget* target = keyReceiver();
+        if (!target || obj != target || isMenu(target)) return false;
         const KeyStroke key = TranslateKey(ke);
         if (key.vk == 0 && key.ch == 0) return false;
         if (type == QEvent::ShortcutOverride) {

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QMainWindow>
 #include <QTest>
@@ -127,9 +129,10 @@ protected:
     }
     // Presses and releases the key at the focus widget (modifier keys first, as X11 does),
     // then drains the queue.
-    static std::vector<std::string> Press(const Key& k) {
+    static std::vector<std::string> Press(const Key& k, QWidget* receiver = nullptr) {
         g_log.clear();
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k.key, QString::fromLatin1(k.text), k.mods);
+        if (!receiver) receiver = QApplication::focusWidget();
+        QTest::sendKeyEvent(QTest::Click, receiver, k.key, QString::fromLatin1(k.text), k.mods);
         MessageQueue::Instance().ProcessAll();
         return g_log;
     }
@@ -318,6 +321,44 @@ TEST_F(KeyPathTest, WhatAKeyPostsRunsBeforeTheNextInput) {
         std::vector<std::string> expected = first;
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(g_log, expected);
+    }
+}
+
+TEST_F(KeyPathTest, AcceleratorsRunInTheApplicationsPopupsAndToolWindowsButNotInMenus) {
+    const Key plus{Qt::Key_Plus, "+", Qt::ShiftModifier};
+    const std::vector<std::string> runs{entry("frame:pre", WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)};
+    {
+        SCOPED_TRACE("a popup list");
+        auto* popup = new QFrame(frame->MainWindow(), Qt::Popup);
+        popup->resize(60, 60);
+        popup->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), popup);
+        EXPECT_EQ(Press(plus, popup), runs);
+        delete popup;
+    }
+    {
+        SCOPED_TRACE("a tool window of its own");
+        QWidget tool(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        auto* edit = new QLineEdit(&tool);
+        tool.show();
+        tool.activateWindow();
+        QCoreApplication::processEvents();
+        Focus(edit);
+        EXPECT_EQ(Press(plus), (std::vector<std::string>{entry("frame:command", CMD_ADD, 1)}));
+        EXPECT_EQ(edit->text().toStdString(), "");
+    }
+    {
+        SCOPED_TRACE("a menu");
+        QMenu menu(frame->MainWindow());
+        menu.addAction(QStringLiteral("&Go"));
+        menu.popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+        EXPECT_EQ(Press(plus, &menu), std::vector<std::string>{});
+        EXPECT_EQ(Press({Qt::Key_F9, "", {}}, &menu), std::vector<std::string>{});
+        Press({Qt::Key_Escape, "\x1b", {}}, &menu);
+        EXPECT_FALSE(menu.isVisible());
     }
 }
 
