@@ -169,4 +169,27 @@ TEST_F(FocusTest, EveryOtherActivationGivesTheViewTheFocus) {
     QObject::disconnect(watch);
 }
 
+TEST_F(FocusTest, AFrameThatGetsTheFocusHandsItToItsView) {
+    const struct {
+        const char* name;
+        std::function<void(CFrameWnd*)> give;
+    } ways[] = {
+        {"SetFocus", [](CFrameWnd* f) { f->SetFocus(); }},
+        {"sent WM_SETFOCUS", [](CFrameWnd* f) { f->SendMessage(WM_SETFOCUS); }},
+        {"posted WM_SETFOCUS", [](CFrameWnd* f) { f->PostMessage(WM_SETFOCUS); }},
+    };
+    for (const auto& way : ways)
+        for (CFrameWnd* frame : {static_cast<CFrameWnd*>(child(1)), static_cast<CFrameWnd*>(main)}) {
+            SCOPED_TRACE(std::string(way.name) + (frame == main ? " to the main frame" : " to the child frame"));
+            Click(child(1)->edit);
+            ASSERT_EQ(QApplication::focusWidget(), child(1)->edit);
+            g_log.clear();
+            way.give(frame);
+            Pump();
+            EXPECT_EQ(QApplication::focusWidget(), child(1)->view()->Widget());
+            EXPECT_EQ(CWnd::GetFocus(), child(1)->view());
+            EXPECT_EQ(g_log, std::vector<std::string>{"Doc2:set"});
+        }
+}
+
 } // namespace
