@@ -114,6 +114,7 @@ protected:
     void ClickItem(int row) {
         auto* list = static_cast<QAbstractItemView*>(combo().ListWidget());
         ASSERT_TRUE(list->isVisible());
+        list->scrollTo(list->model()->index(row, 0));
         const QRect r = list->visualRect(list->model()->index(row, 0));
         ASSERT_FALSE(r.isEmpty());
         Click(list, list->viewport()->mapTo(list, r.center()));
