@@ -27,15 +27,25 @@ public:
         if (message == WM_COMMAND && lParam == 0) m_commands.push_back(LOWORD(wParam));
         return CChildFrame::WindowProc(message, wParam, lParam);
     }
+    // Stands in for the view's operation handlers where the view has none yet, so that their
+    // buttons stay enabled; a view that handles them takes them first.
+    bool OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) override {
+        if (CChildFrame::OnCmdMsg(nID, nCode, extra)) return true;
+        if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) return false;
+        return IsViewOperation(nID) && nID != ID_OPERAND_PLACEHOLDER && nCode == CN_COMMAND;
+    }
+    static bool IsViewOperation(UINT id) {
+        return (id >= ID_OP_ADD && id <= ID_OP_MOD && id != IDC_OPERAND_COMBO && id != IDC_FEN_COMBO) ||
+               id == ID_UNARY_NEGATE || id == ID_UNARY_INCREMENT || id == ID_UNARY_DECREMENT ||
+               (id >= ID_SHIFT_RIGHT_1 && id <= ID_SHIFT_LEFT_8) || id == ID_BOARD_SET_ALL ||
+               id == ID_OPERAND_PLACEHOLDER;
+    }
     // The commands that run an operation in the view: the internal codes and the commands
     // that the timer repeats.
     std::vector<UINT> Operations() const {
         std::vector<UINT> ops;
         for (UINT id : m_commands)
-            if ((id >= ID_OP_ADD && id <= ID_SHOW_CONSTANTS_MENU && id != IDC_OPERAND_COMBO && id != IDC_FEN_COMBO) ||
-                id == ID_UNARY_NEGATE || id == ID_UNARY_INCREMENT || id == ID_UNARY_DECREMENT ||
-                (id >= ID_SHIFT_RIGHT_1 && id <= ID_SHIFT_LEFT_8) || id == ID_OPERAND_PLACEHOLDER)
-                ops.push_back(id);
+            if (IsViewOperation(id) || id == ID_OP_FEN_SELECTED) ops.push_back(id);
         return ops;
     }
 };
@@ -80,6 +90,7 @@ protected:
     CView* view() const { return m_doc->Views().front(); }
 
     void FocusView() {
+        QApplication::setActiveWindow(main()->Widget());
         view()->SetFocus();
         Pump();
         ASSERT_EQ(QApplication::focusWidget(), view()->Widget());
@@ -95,8 +106,11 @@ protected:
             Pump();
         }
     }
-    // Clicks at a point of a widget through its top-level window.
+    // Clicks at a point of a widget through its top-level window, after the command-state
+    // updates that idle time runs.
     void Click(QWidget* w, QPoint at) {
+        main()->OnIdleUpdateCmdUI();
+        for (CMDIChildWnd* child : main()->Children()) child->OnIdleUpdateCmdUI();
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
         Pump();
     }
@@ -121,6 +135,14 @@ protected:
     }
     void Advance(int ms) {
         MessageQueue::Instance().AdvanceClock(ms);
+        Pump();
+    }
+    // Lets time pass a millisecond at a time, so that no tick is skipped.
+    void Run(int ms) {
+        for (int i = 0; i < ms; ++i) {
+            MessageQueue::Instance().AdvanceClock(1);
+            MessageQueue::Instance().ProcessAll();
+        }
         Pump();
     }
     // Runs the command-state updates of the bar's frame, as idle time does.
