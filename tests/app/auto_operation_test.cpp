@@ -91,7 +91,7 @@ TEST_F(AutoTest, WithoutFixOperandOrAValidOperandTheCommandWaitsForAChoice) {
         EXPECT_TRUE(combo().GetDroppedState());
         EXPECT_TRUE(frame()->m_bCommandPending);
         EXPECT_EQ(frame()->m_nCommand, c.code);
-        ClickItem(12); // 0x0000000000FF0000
+        ClickItem("0x0000000000FF0000");
         EXPECT_EQ(frame()->m_operand, 0x0000000000FF0000u);
         EXPECT_EQ(Ops(), std::vector<UINT>{c.code}) << "runs once";
         EXPECT_EQ(frame()->m_nCommand, None);
@@ -262,7 +262,11 @@ TEST_F(AutoTest, StateTable) {
          {true, None, ID_UNARY_INCREMENT, None}, {}},
         {"Waiting during a highlight: the tick keeps the waiting command", add,
          [&] { ClickArrow(binaryBar(), ID_BINARY_ADD); }, {false, ID_OP_ADD, 0, None}, {}},
-        {"Waiting after Add without Fix Operand", [&] { add(); Key(Qt::Key_F9); add(); },
+        {"Waiting after Add without Fix Operand", [&] {
+             add();
+             ClickButton(operandBar(), ID_OPERAND_FIX);
+             add();
+         },
          [] {}, {false, ID_OP_ADD, 0, None}, {}},
     };
     for (const auto& r : rows) {
@@ -295,7 +299,7 @@ TEST_F(AutoTest, ACommandChosenDuringItsHighlightStillRuns) {
     Advance(320);
     ASSERT_EQ(frame()->m_nCommand, ID_OP_ADD);
     Ops();
-    ClickItem(2);
+    ClickItem("0x0101010101010101");
     EXPECT_EQ(Ops(), std::vector<UINT>{ID_OP_ADD});
     EXPECT_EQ(frame()->m_operand, 0x0101010101010101u);
 }

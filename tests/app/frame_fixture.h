@@ -155,6 +155,12 @@ protected:
         IdleUpdate(bar);
         return bar.IsEnabled(bar.CommandToIndex(id));
     }
+    // Clicks the item with the text in the shown operand list.
+    void ClickItem(const char* text) {
+        const int row = combo().FindStringExact(-1, text);
+        ASSERT_NE(row, CB_ERR) << text;
+        ClickItem(row);
+    }
     std::vector<std::string> Items() const {
         std::vector<std::string> items;
         for (int i = 0; i < combo().GetCount(); ++i) items.push_back(combo().GetLBText(i));

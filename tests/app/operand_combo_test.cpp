@@ -140,10 +140,10 @@ TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
         bool valid;
         std::vector<UINT> posted;
     } cases[] = {
-        {"an item clicked runs the waiting Assign", [&] { ClickItem(10); }, true, {ID_OP_ASSIGN}},
+        {"an item clicked runs the waiting Assign", [&] { ClickItem("0x00000000000000FF"); }, true, {ID_OP_ASSIGN}},
         {"Down to the first file and Enter", [&] { for (int i = 0; i < 3; ++i) Key(Qt::Key_Down); Key(Qt::Key_Return); },
          true, {ID_OP_ASSIGN}},
-        {"a header is no operand", [&] { ClickItem(21); }, false, {}},
+        {"a header is no operand", [&] { ClickItem("______Areas_______"); }, false, {}},
         {"Escape cancels", [&] { Key(Qt::Key_Escape); }, false, {}},
         {"a click elsewhere cancels", [&] { Click(view()->Widget(), QPoint(200, 200)); }, false, {}},
         {"the focus moving on", [&] { view()->SetFocus(); Pump(); }, false, {}},
@@ -151,7 +151,9 @@ TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame()->m_bOperandValid = false;
-        combo().SetCurSel(-1);
+        // The list as it starts: the word of an Assign run by the view adds no entry.
+        m_doc->m_bitboard = 0;
+        frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_REINIT_LIST, 0), 0);
         FocusView();
         Key(Qt::Key_F2);
         EXPECT_TRUE(frame()->m_bCommandPending);
