@@ -132,6 +132,37 @@ TEST_F(OperandTest, ConfirmingATypedTextListsItOnceAndReadsItUnderTheDataType) {
     EXPECT_TRUE(frame()->Operations().empty());
 }
 
+TEST_F(OperandTest, ARejectedCharacterInTheMiddleLeavesTheCaretWhereItWasTyped) {
+    FocusBox();
+    Type("0x12");
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    const int before = Beeps();
+    Type("g");
+    EXPECT_EQ(combo().GetWindowText(), "0x12");
+    EXPECT_EQ(combo().GetEditSel(), static_cast<DWORD>((2 << 16) | 2));
+    EXPECT_EQ(Beeps() - before, 1);
+    Type("f");
+    EXPECT_EQ(combo().GetWindowText(), "0xf12");
+}
+
+// A digit typed in the board: the view posts Choose-Assign and forwards the digit, which
+// lands in the dropped list's edit field after the focus moved there.
+TEST_F(OperandTest, AForwardedDigitStartsAnAssignment) {
+    FocusView();
+    frame()->PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0);
+    frame()->ForwardCharToOperandCombo('7');
+    Pump();
+    EXPECT_EQ(combo().GetWindowText(), "7");
+    EXPECT_TRUE(combo().GetDroppedState());
+    EXPECT_TRUE(frame()->m_bCommandPending);
+    Type("2");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(frame()->m_operand, 72u);
+    EXPECT_EQ(frame()->Operations(), std::vector<UINT>{ID_OP_ASSIGN});
+    EXPECT_EQ(QApplication::focusWidget(), view()->Widget());
+}
+
 // Each row: how the box gets its operand, then what the operand and the waiting command are.
 TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
     const struct {
@@ -144,6 +175,8 @@ TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
         {"Down to the first file and Enter", [&] { for (int i = 0; i < 3; ++i) Key(Qt::Key_Down); Key(Qt::Key_Return); },
          true, {ID_OP_ASSIGN}},
         {"a header is no operand", [&] { ClickItem("______Areas_______"); }, false, {}},
+        {"an erased text is no operand", [&] { Type("5"); Key(Qt::Key_Backspace); Key(Qt::Key_Return); }, false, {}},
+        {"a typed number", [&] { Type("5"); Key(Qt::Key_Return); }, true, {ID_OP_ASSIGN}},
         {"Escape cancels", [&] { Key(Qt::Key_Escape); }, false, {}},
         {"a click elsewhere cancels", [&] { Click(view()->Widget(), QPoint(200, 200)); }, false, {}},
         {"the focus moving on", [&] { view()->SetFocus(); Pump(); }, false, {}},
