@@ -231,7 +231,12 @@ CSliderCtrl::~CSliderCtrl() {
 }
 
 BOOL CSliderCtrl::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
-    if (m->widget || !parent || !parent->Widget()) return FALSE;
+    if (m_hWnd || !parent || !parent->Widget()) return FALSE;
+    // A widget of an earlier window that still waits for deletion is no longer ours.
+    if (m->widget) {
+        m->widget->detach();
+        m->widget = nullptr;
+    }
     m_style = style;
     const Qt::Orientation orientation = (style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal;
     auto* widget = new Impl::Widget(m.get(), orientation, parent->Widget());

@@ -18,8 +18,8 @@ namespace {
 
 constexpr UINT IDC_SLIDER = 321;
 
-// A parent window that writes down what its slider sends it: "scroll <request> <pos>" and
-// "notify <code>".
+// A parent window that writes down what its slider sends it: "scroll <request> <pos>"
+// ("vscroll" for a vertical slider) and "notify <code>".
 class SliderParent : public CWnd {
 public:
     std::vector<std::string> log;
@@ -30,8 +30,9 @@ public:
     std::vector<int> positionsSeen; // GetPos when each scroll arrives
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_HSCROLL) {
-            log.push_back("scroll " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+        if (message == WM_HSCROLL || message == WM_VSCROLL) {
+            log.push_back(std::string(message == WM_HSCROLL ? "scroll " : "vscroll ") + std::to_string(LOWORD(wParam)) +
+                          " " + std::to_string(HIWORD(wParam)));
             scrollFrom = static_cast<HWND>(lParam);
             if (slider) positionsSeen.push_back(slider->GetPos());
             return 0;
@@ -244,6 +245,23 @@ TEST_F(SliderTest, EveryRedrawSendsCustomDrawWithTheControlId) {
     ASSERT_FALSE(parent.log.empty());
     EXPECT_EQ(parent.log.back(), notify(NM_CUSTOMDRAW));
     EXPECT_EQ(parent.notifyIds.back(), IDC_SLIDER);
+}
+
+TEST_F(SliderTest, AVerticalSliderSendsVerticalScrollsAndCanBeCreatedAgain) {
+    CSliderCtrl vertical;
+    ASSERT_TRUE(vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
+    EXPECT_FALSE(vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
+    EXPECT_EQ(vertical.Slider()->orientation(), Qt::Vertical);
+    vertical.Slider()->setFocus(Qt::OtherFocusReason);
+    vertical.SetPos(50);
+    QTest::keyClick(vertical.Slider(), Qt::Key_Up);
+    EXPECT_EQ(vertical.GetPos(), 49);
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"vscroll 0 0", "vscroll 8 0"}));
+    vertical.DestroyWindow();
+    ASSERT_TRUE(vertical.Create(WS_CHILD | WS_VISIBLE, CRect(250, 0, 280, 60), &parent, 9));
+    EXPECT_EQ(vertical.Slider()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(vertical.GetPos(), 0);
+    vertical.DestroyWindow();
 }
 
 } // namespace
