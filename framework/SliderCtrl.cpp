@@ -242,6 +242,9 @@ BOOL CSliderCtrl::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) 
     auto* widget = new Impl::Widget(m.get(), orientation, parent->Widget());
     m->widget = widget;
     widget->setFocusPolicy(Qt::StrongFocus);
+    // The control paints its whole rectangle, so the bar's items under it do not show.
+    widget->setBackgroundRole(QPalette::Button);
+    widget->setAutoFillBackground(true);
     widget->setSingleStep(m->lineSize);
     widget->setTickPosition((style & TBS_NOTICKS) ? QSlider::NoTicks : QSlider::TicksBelow);
     AttachWidget(widget, parent, id);
