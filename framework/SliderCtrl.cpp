@@ -39,6 +39,7 @@ struct CSliderCtrl::Impl {
     Press press = Press::None;
     int dragOffset = 0; // from the thumb's leading edge to the pressed point
     QPoint mouseAt;
+    int pageRequest = TB_PAGEDOWN; // the direction a held click pages in
 
     bool vertical() const { return (self->GetStyle() & TBS_VERT) != 0; }
 
@@ -48,6 +49,7 @@ struct CSliderCtrl::Impl {
     void notify(int code) const;
     // Moves to pos (clamped) and sends the request.
     void step(int request, int pos) const;
+    // Steps one page towards p in the held click's direction, unless the thumb has reached p.
     void pageTowards(QPoint p) const;
     int valueAt(QPoint p) const; // the position whose thumb leading edge lies at p
     QRect thumbRect() const;
@@ -91,6 +93,8 @@ protected:
             return;
         }
         m_impl->press = Press::Page;
+        const bool before = m_impl->vertical() ? p.y() < thumb.top() : p.x() < thumb.left();
+        m_impl->pageRequest = before ? TB_PAGEUP : TB_PAGEDOWN;
         Impl* impl = m_impl;
         impl->pageTowards(p);
         if (impl->self->m_hWnd) impl->self->SetTimer(PageRepeatTimer, PageRepeatMs);
@@ -212,16 +216,14 @@ int CSliderCtrl::Impl::valueAt(QPoint p) const {
     return QStyle::sliderValueFromPosition(widget->minimum(), widget->maximum(), at, std::max(span, 1), false);
 }
 
-// Steps one page towards p, unless the thumb already lies under p.
 void CSliderCtrl::Impl::pageTowards(QPoint p) const {
     if (!widget) return;
     const QRect thumb = thumbRect();
-    if (thumb.contains(p)) return;
-    const bool before = vertical() ? p.y() < thumb.top() : p.x() < thumb.left();
-    if (before)
-        step(TB_PAGEUP, widget->value() - pageSize);
-    else
-        step(TB_PAGEDOWN, widget->value() + pageSize);
+    const bool up = pageRequest == TB_PAGEUP;
+    const bool beyond = vertical() ? (up ? p.y() < thumb.top() : p.y() > thumb.bottom())
+                                   : (up ? p.x() < thumb.left() : p.x() > thumb.right());
+    if (!beyond) return;
+    step(pageRequest, widget->value() + (up ? -pageSize : pageSize));
 }
 
 CSliderCtrl::CSliderCtrl() : m(std::make_unique<Impl>()) { m->self = this; }

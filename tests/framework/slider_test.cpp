@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,31 @@ TEST_F(SliderTest, KeysStepAndEndTheTrackWhenLetGo) {
     EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_BOTTOM), scroll(TB_ENDTRACK)}));
 }
 
+TEST_F(SliderTest, TheWheelStepsALinePerNotch) {
+    const struct {
+        const char* name;
+        int delta;
+        std::vector<std::string> want;
+        int pos;
+    } cases[] = {
+        {"two notches away", 240, {scroll(TB_LINEUP), scroll(TB_LINEUP)}, 399},
+        {"one notch towards", -120, {scroll(TB_LINEDOWN)}, 402},
+        {"less than a notch", 60, {}, 401},
+    };
+    QWidget* w = slider.Slider();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        slider.SetPos(401);
+        parent.log.clear();
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        EXPECT_EQ(parent.log, c.want);
+        EXPECT_EQ(slider.GetPos(), c.pos);
+    }
+}
+
 TEST_F(SliderTest, DraggingTheThumbTracksAndReleasingNotifies) {
     QWidget* w = slider.Slider();
     const QPoint grab = Thumb().center();
@@ -227,7 +253,18 @@ TEST_F(SliderTest, AHeldClickBesideTheThumbPagesOnTheWindowTimerUntilTheThumbIsT
     const std::vector<std::string> want{scroll(TB_PAGEDOWN), scroll(TB_PAGEDOWN), scroll(TB_PAGEDOWN),
                                         scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)};
     EXPECT_EQ(parent.log, want);
+    // A held click pages only in the direction it started with, wherever the mouse goes.
+    parent.log.clear();
+    slider.SetPos(401);
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() - 2, at.y()));
+    QTest::mouseMove(w, QPoint(1, at.y()));
+    q.AdvanceClock(300);
+    q.ProcessAll();
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(1, at.y()));
+    EXPECT_EQ(slider.GetPos(), 401 + page);
+    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_PAGEDOWN), scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)}));
     // A click before the thumb pages up, once, and the release ends it.
+    slider.SetPos(799);
     parent.log.clear();
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(1, at.y()));
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(1, at.y()));
