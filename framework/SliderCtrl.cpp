@@ -51,7 +51,7 @@ struct CSliderCtrl::Impl {
     void step(int request, int pos) const;
     // Steps one page towards p in the held click's direction, unless the thumb has reached p.
     void pageTowards(QPoint p) const;
-    int valueAt(QPoint p) const; // the position whose thumb leading edge lies at p
+    int valueAt(QPoint p) const; // the position that puts the dragged thumb under p
     QRect thumbRect() const;
     QRect grooveRect() const;
 };

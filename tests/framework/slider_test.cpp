@@ -139,6 +139,13 @@ TEST(SliderDefaults, AFreshSliderAndOneWithoutAutomaticTicks) {
     EXPECT_EQ(plain.Slider()->tickInterval(), 40);
     CSliderCtrl orphan;
     EXPECT_FALSE(orphan.Create(WS_CHILD, CRect(0, 0, 10, 10), nullptr, 6));
+    // A widget deleted under the control (with the bar it lies on) leaves a control that
+    // answers without it.
+    delete plain.Slider();
+    EXPECT_EQ(plain.Widget(), nullptr);
+    EXPECT_EQ(plain.Slider(), nullptr);
+    plain.SetPos(3);
+    EXPECT_EQ(plain.GetPos(), 0);
     plain.DestroyWindow();
     parent.DestroyWindow();
 }
