@@ -58,7 +58,8 @@ struct CSliderCtrl::Impl {
 
 class CSliderCtrl::Impl::Widget : public QSlider {
 public:
-    Widget(Impl* impl, Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent), m_impl(impl) {}
+    Widget(Impl* impl, Qt::Orientation orientation, QWidget* parent)
+        : QSlider(orientation, parent), m_impl(impl) {}
     ~Widget() override {
         // Deleted with the bar it lies on: the control keeps no pointer to it.
         if (m_impl && m_impl->self->m_widget == this) m_impl->self->m_widget = nullptr;
@@ -164,7 +165,8 @@ protected:
         const int notches = e->angleDelta().y() / 120;
         // Turning the wheel away from the user moves towards the minimum, as Up does.
         for (int i = 0; i < std::abs(notches) && m_impl; ++i)
-            m_impl->step(notches > 0 ? TB_LINEUP : TB_LINEDOWN, value() + (notches > 0 ? -1 : 1) * m_impl->lineSize);
+            m_impl->step(notches > 0 ? TB_LINEUP : TB_LINEDOWN,
+                         value() + (notches > 0 ? -1 : 1) * m_impl->lineSize);
     }
 
 private:
@@ -176,7 +178,8 @@ void CSliderCtrl::Impl::scroll(int request) const {
     if (!parent || !widget) return;
     const bool thumb = request == TB_THUMBTRACK || request == TB_THUMBPOSITION;
     const WORD pos = thumb ? static_cast<WORD>(widget->value()) : 0;
-    parent->SendMessage(vertical() ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(request), pos),
+    parent->SendMessage(vertical() ? WM_VSCROLL : WM_HSCROLL,
+                        MAKEWPARAM(static_cast<WORD>(request), pos),
                         static_cast<LPARAM>(self->m_hWnd));
 }
 
@@ -199,12 +202,14 @@ void CSliderCtrl::Impl::step(int request, int pos) const {
 
 QRect CSliderCtrl::Impl::thumbRect() const {
     const QStyleOptionSlider opt = widget->styleOption();
-    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, widget);
+    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
+                                           widget);
 }
 
 QRect CSliderCtrl::Impl::grooveRect() const {
     const QStyleOptionSlider opt = widget->styleOption();
-    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, widget);
+    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove,
+                                           widget);
 }
 
 int CSliderCtrl::Impl::valueAt(QPoint p) const {
@@ -213,7 +218,8 @@ int CSliderCtrl::Impl::valueAt(QPoint p) const {
     const int first = vert ? groove.top() : groove.left();
     const int span = vert ? groove.height() - thumb.height() : groove.width() - thumb.width();
     const int at = (vert ? p.y() : p.x()) - dragOffset - first;
-    return QStyle::sliderValueFromPosition(widget->minimum(), widget->maximum(), at, std::max(span, 1), false);
+    return QStyle::sliderValueFromPosition(widget->minimum(), widget->maximum(), at,
+                                           std::max(span, 1), false);
 }
 
 void CSliderCtrl::Impl::pageTowards(QPoint p) const {
@@ -226,7 +232,9 @@ void CSliderCtrl::Impl::pageTowards(QPoint p) const {
     step(pageRequest, widget->value() + (up ? -pageSize : pageSize));
 }
 
-CSliderCtrl::CSliderCtrl() : m(std::make_unique<Impl>()) { m->self = this; }
+CSliderCtrl::CSliderCtrl() : m(std::make_unique<Impl>()) {
+    m->self = this;
+}
 
 CSliderCtrl::~CSliderCtrl() {
     if (m->widget) m->widget->detach();
@@ -279,7 +287,9 @@ void CSliderCtrl::GetRange(int& minPos, int& maxPos) const {
     maxPos = m->widget ? m->widget->maximum() : 0;
 }
 
-int CSliderCtrl::GetPos() const { return m->widget ? m->widget->value() : 0; }
+int CSliderCtrl::GetPos() const {
+    return m->widget ? m->widget->value() : 0;
+}
 
 void CSliderCtrl::SetPos(int pos) {
     if (m->widget) m->widget->setValue(std::clamp(pos, m->widget->minimum(), m->widget->maximum()));
@@ -291,7 +301,9 @@ void CSliderCtrl::SetTicFreq(int freq) {
     m->widget->setTickInterval(m->ticFreq);
 }
 
-int CSliderCtrl::GetTicFreq() const { return m->ticFreq; }
+int CSliderCtrl::GetTicFreq() const {
+    return m->ticFreq;
+}
 
 void CSliderCtrl::SetPageSize(int size) {
     m->pageSize = std::max(size, 1);
@@ -299,16 +311,22 @@ void CSliderCtrl::SetPageSize(int size) {
     if (m->widget) m->widget->setPageStep(m->pageSize);
 }
 
-int CSliderCtrl::GetPageSize() const { return m->pageSize; }
+int CSliderCtrl::GetPageSize() const {
+    return m->pageSize;
+}
 
 void CSliderCtrl::SetLineSize(int size) {
     m->lineSize = std::max(size, 1);
     if (m->widget) m->widget->setSingleStep(m->lineSize);
 }
 
-int CSliderCtrl::GetLineSize() const { return m->lineSize; }
+int CSliderCtrl::GetLineSize() const {
+    return m->lineSize;
+}
 
-QSlider* CSliderCtrl::Slider() const { return m->widget; }
+QSlider* CSliderCtrl::Slider() const {
+    return m->widget;
+}
 
 LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == PageRepeatTimer) {
