@@ -1,5 +1,6 @@
 // The trackbar: range, position and ticks, and the scroll requests and notifications it sends
 // its parent while real keys and mouse events move it.
+#include "framework/Accelerators.h"
 #include "framework/MessageQueue.h"
 #include "framework/SliderCtrl.h"
 
@@ -55,6 +56,8 @@ std::string notify(int code) { return "notify " + std::to_string(code); }
 class SliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Keys take the application's path first, as they do in the running program.
+        InstallKeyPath();
         MessageQueue::Instance().UseManualClock();
         ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 300, 60), WS_VISIBLE, 1));
         ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, CRect(10, 10, 210, 40), &parent, IDC_SLIDER));
