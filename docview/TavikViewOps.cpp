@@ -2,6 +2,7 @@
 // and the stop broadcast's per-view end.
 #include "TavikView.h"
 
+#include "Beep.h"
 #include "TavikDoc.h"
 #include "frames/ChildFrame.h"
 #include "resources/ids.h"
@@ -9,7 +10,6 @@
 #include "engine/arithmetic.h"
 #include "engine/text.h"
 #include "engine/transform.h"
-#include "framework/WinApp.h"
 
 #include <cmath>
 
