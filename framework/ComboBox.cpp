@@ -56,6 +56,7 @@ struct CComboBox::Impl {
     bool extendedUI = false;
     bool hasFocus = false;
     bool syncing = false;
+    QString shownText;               // the edit text before the change being validated
 
     bool isList() const { return (self->m_style & 0x3) == CBS_DROPDOWNLIST; }
     bool autoHScroll() const { return (self->m_style & CBS_AUTOHSCROLL) != 0; }
@@ -244,6 +245,7 @@ struct CComboBox::Impl {
     // The user edited the text: CBN_EDITUPDATE, CBN_EDITCHANGE, and a shown list follows
     // the text to its first item that starts with it.
     void edited() {
+        shownText = edit ? edit->text() : QString();
         syncTitle();
         if (!notify(CBN_EDITUPDATE) || !notify(CBN_EDITCHANGE)) return;
         if (!dropped || !edit || !list) return;
@@ -281,7 +283,7 @@ struct CComboBox::Impl {
     // Refuses an edit that makes the text longer than the limit or, without
     // CBS_AUTOHSCROLL, wider than the field; text set by code is not checked.
     bool fits(const QString& t) const {
-        const QString& old = edit->text();
+        const QString& old = shownText;
         if (t.size() > textLimit && t.size() > old.size()) return false;
         if (autoHScroll()) return true;
         const QFontMetrics fm(edit->font());
@@ -554,7 +556,10 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
         edit->setValidator(new ComboValidator(m.get(), edit));
         m->edit = edit;
         frame->setFocusProxy(edit);
-        QObject::connect(edit, &QLineEdit::textChanged, frame, [impl = m.get()] { impl->syncTitle(); });
+        QObject::connect(edit, &QLineEdit::textChanged, frame, [impl = m.get()](const QString& t) {
+            impl->shownText = t;
+            impl->syncTitle();
+        });
         QObject::connect(edit, &QLineEdit::textEdited, frame, [impl = m.get()] { impl->edited(); });
     }
     m->arrow = new QToolButton(frame);
@@ -626,6 +631,7 @@ void CComboBox::ResetContent() {
     m->items.clear();
     m->curSel = CB_ERR;
     m->topIndex = 0;
+    m->reserved = 0;
     if (!m->list) return;
     m->list->clear();
     m->setSel(CB_ERR);
