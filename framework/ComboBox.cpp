@@ -58,7 +58,6 @@ struct CComboBox::Impl {
     bool syncing = false;
     QString shownText;               // the edit text before the change being validated
 
-    bool isList() const { return (self->m_style & 0x3) == CBS_DROPDOWNLIST; }
     bool autoHScroll() const { return (self->m_style & CBS_AUTOHSCROLL) != 0; }
     bool valid(int i) const { return i >= 0 && i < static_cast<int>(items.size()); }
     bool alive(HWND h) const { return h && CWnd::FromHandle(h) == self; }
@@ -330,17 +329,20 @@ public:
     CComboBox::Impl* m;
 
 protected:
-    bool event(QEvent* e) override {
-        const bool r = QWidget::event(e);
-        if (!m) return r;
-        if (e->type() == QEvent::WindowTitleChange) m->titleChanged();
-        if (e->type() == QEvent::FontChange) m->layOut();
-        if (e->type() == QEvent::Hide) m->close(CBN_SELENDCANCEL);
-        return r;
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (m && e->type() == QEvent::WindowTitleChange) m->titleChanged();
+        if (m && e->type() == QEvent::FontChange) m->layOut();
+    }
+    void hideEvent(QHideEvent*) override {
+        if (m) m->close(CBN_SELENDCANCEL);
     }
     void resizeEvent(QResizeEvent*) override {
         if (m) m->layOut();
     }
+    // Asks a layout (a toolbar's) for the closed box's height.
+    QSize sizeHint() const override { return {width(), m ? m->closedHeight() : height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
 class ComboEdit : public QLineEdit {
@@ -529,7 +531,11 @@ void CComboBox::Impl::detach() {
     }
     if (display) static_cast<ComboDisplay*>(display.data())->m = nullptr;
     if (arrow) QObject::disconnect(arrow, nullptr, frame, nullptr);
-    delete list.data();
+    if (list) {
+        list->hide();
+        static_cast<ComboList*>(list.data())->m = nullptr;
+    }
+    list = nullptr;
     frame = nullptr;
     edit = nullptr;
     display = nullptr;
@@ -575,7 +581,11 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
         impl->toggle();
         impl->arrow->setDown(false);
     });
-    m->list = new ComboList(m.get(), nullptr);
+    // The list is a window of its own, owned by the box's widget, that takes neither the
+    // activation nor the keyboard: a tooltip-type window, because the offscreen platform
+    // (and some window managers) activate a shown tool window whatever its flags say, and
+    // not a popup, whose key events would skip the key path.
+    m->list = new ComboList(m.get(), frame);
     m->list->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     m->list->setAttribute(Qt::WA_ShowWithoutActivating);
     m->list->setFocusPolicy(Qt::NoFocus);

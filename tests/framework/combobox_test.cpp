@@ -527,6 +527,12 @@ TEST_F(ComboTest, TheClosedBoxIsOneEditLineHighAndTheListHangsBelowIt) {
     EXPECT_EQ((height - 2) % row, 0);
     box.ShowDropDown(FALSE);
 
+    // The top index set while closed is the first row shown.
+    EXPECT_EQ(box.SetTopIndex(20), CB_OKAY);
+    box.ShowDropDown();
+    EXPECT_EQ(box.GetTopIndex(), 20);
+    box.ShowDropDown(FALSE);
+
     // The drop-down list is as wide as its dropped width.
     listBox.SetFocus();
     listBox.ShowDropDown();
