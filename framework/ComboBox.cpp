@@ -175,7 +175,8 @@ struct CComboBox::Impl {
         const bool ctrl = e->modifiers() & Qt::ControlModifier;
         switch (e->key()) {
         case Qt::Key_F4:
-            if (!extendedUI && !alt && !ctrl) toggle();
+            if (alt || ctrl) return false;
+            if (!extendedUI) toggle();
             return true;
         case Qt::Key_Down:
         case Qt::Key_Up:
@@ -194,7 +195,10 @@ struct CComboBox::Impl {
         default: break;
         }
         if (edit || alt || ctrl) return false;
+        // The selection field moves through the items as a list does.
         switch (e->key()) {
+        case Qt::Key_Left: step(-1); return true;
+        case Qt::Key_Right: step(1); return true;
         case Qt::Key_Home: userSelect(0); return true;
         case Qt::Key_End: userSelect(static_cast<int>(items.size()) - 1); return true;
         case Qt::Key_PageUp:

@@ -300,6 +300,14 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
          [&] { key(Qt::Key_D); }, {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetWindowText(), "delta"); }},
         {"drop-down list: End", true, true, Focused, [&] { key(Qt::Key_End); }, {"list:SELCHANGE"},
          [&] { EXPECT_EQ(listBox.GetCurSel(), 5); }},
+        {"drop-down list: Right", true, true, Focused, [&] { key(Qt::Key_Right); }, {"list:SELCHANGE"},
+         [&] { EXPECT_EQ(listBox.GetCurSel(), 2); }},
+        {"drop-down list: Home at the first item", true, true, Focused,
+         [&] {
+             key(Qt::Key_Home);
+             key(Qt::Key_Home);
+         },
+         {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetCurSel(), 0); }},
         {"drop-down list: Enter", true, true, Dropped, [&] { key(Qt::Key_Return); },
          {"list:SELENDOK", "list:CLOSEUP"}, {}},
         {"drop-down list: losing the focus", true, true, Dropped, [&] { box.SetFocus(); },
