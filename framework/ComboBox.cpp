@@ -467,8 +467,11 @@ private:
     // Acts on the press where its window receives it, before Qt moves the focus to the
     // widget under it, and again for a press sent to a widget directly.
     bool press(QObject* obj, const QMouseEvent* e) {
+        // A release that never came (the window lost the mouse) is not waited for.
+        if (obj->isWindowType()) swallowRelease = false;
         CComboBox::Impl* box = CComboBox::Impl::droppedBox();
-        if (!box) return false;
+        // A popup menu opened over the list takes its own clicks.
+        if (!box || QApplication::activePopupWidget()) return false;
         QWidget* w = nullptr;
         if (obj->isWidgetType())
             w = static_cast<QWidget*>(obj);
@@ -596,6 +599,11 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
     m->list->setUniformItemSizes(true);
     m->list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The list window is never active: draw its selection as in an active window.
+    QPalette palette = m->list->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    m->list->setPalette(palette);
     m->list->setFrameShape(QFrame::Box);
     m->list->setLineWidth(1);
     m->list->setFont(frame->font());
