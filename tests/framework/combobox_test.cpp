@@ -621,6 +621,7 @@ TEST_F(ComboTest, ATypedKeyIsFilteredAndNotifiedWellUnderAMillisecond) {
     }
     EXPECT_EQ(box.GetWindowText(), "1");
     std::nth_element(ns.begin(), ns.begin() + 100, ns.end());
+    RecordProperty("median_ns", std::to_string(ns[100]));
     EXPECT_LT(ns[100], 1'000'000) << "median " << ns[100] << " ns";
     frame->host.onNotify = nullptr;
 }
