@@ -508,7 +508,7 @@ void CComboBox::Impl::watchFocus() {
     static bool watching = false;
     if (watching || !qApp) return;
     watching = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // Copies the list: a handler may create or destroy boxes.
         const std::vector<Impl*> all = boxes();
         const auto live = [](Impl* b) { return std::find(boxes().begin(), boxes().end(), b) != boxes().end(); };
@@ -519,7 +519,6 @@ void CComboBox::Impl::watchFocus() {
             if (was && !is) b->loseFocus();
             if (!was && is) gained.push_back(b);
         }
-        (void)old;
         for (Impl* b : gained)
             if (live(b) && b->frame && !b->hasFocus && inside(QApplication::focusWidget(), b->frame)) b->gainFocus();
     });
@@ -561,7 +560,7 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
     auto* frame = new ComboFrame(m.get(), parent ? parent->Widget() : nullptr);
     m->frame = frame;
     if (m_pFont && !m_pFont->IsEmpty()) frame->setFont(m_pFont->Font());
-    if ((style & 0x3) == CBS_DROPDOWNLIST) {
+    if ((style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST) {
         m->display = new ComboDisplay(m.get(), frame);
         frame->setFocusProxy(m->display);
     } else {
@@ -586,7 +585,7 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
             if (!impl->alive(h)) return;
         }
         impl->toggle();
-        impl->arrow->setDown(false);
+        if (impl->arrow) impl->arrow->setDown(false);
     });
     // The list is a window of its own, owned by the box's widget, that takes neither the
     // activation nor the keyboard: a tooltip-type window, because the offscreen platform
