@@ -262,6 +262,25 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
              EXPECT_EQ(frame->other.presses, 0);
              EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
          }},
+        {"a click into the edit closes the open list and places the caret", true, false, Dropped,
+         [&] { click(box.EditWidget(), {3, box.EditWidget()->height() / 2}); }, {"SELENDCANCEL", "CLOSEUP"},
+         [&] {
+             EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
+             EXPECT_EQ(box.GetEditSel(), 0u);
+         }},
+        {"a popup menu over the open list takes its own click", true, false, Dropped,
+         [&] {
+             QMenu menu;
+             int triggered = 0;
+             QObject::connect(menu.addAction("Item"), &QAction::triggered, [&] { ++triggered; });
+             menu.popup(frame->MainWindow()->mapToGlobal(QPoint(50, 350)));
+             QCoreApplication::processEvents();
+             QWidget* item = &menu;
+             click(item, menu.actionGeometry(menu.actions().front()).center());
+             QCoreApplication::processEvents();
+             EXPECT_EQ(triggered, 1);
+         },
+         {}, {}},
         {"the arrow opens the list", true, false, Unfocused,
          [&] { click(box.ButtonWidget(), box.ButtonWidget()->rect().center()); }, {"SETFOCUS", "DROPDOWN"},
          [&] {
