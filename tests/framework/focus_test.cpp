@@ -192,4 +192,34 @@ TEST_F(FocusTest, AFrameThatGetsTheFocusHandsItToItsView) {
         }
 }
 
+TEST_F(FocusTest, MenusAndTooltipsLeaveTheFocusWhereItIs) {
+    QWidget* view = child(1)->view()->Widget();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QMenu menu(main->MainWindow());
+    menu.addAction(QStringLiteral("&Go"));
+    const struct {
+        const char* name;
+        std::function<void()> open, close;
+    } cases[] = {
+        {"popup menu", [&] { menu.popup(view->mapToGlobal(QPoint(10, 10))); }, [&] { menu.hide(); }},
+        {"tooltip", [&] { QToolTip::showText(view->mapToGlobal(QPoint(10, 10)), QStringLiteral("tip"), view); },
+         [] { QToolTip::hideText(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        c.open();
+        Pump();
+        c.close();
+        Pump();
+        EXPECT_EQ(g_log, std::vector<std::string>{});
+        EXPECT_EQ(QApplication::focusWidget(), view);
+    }
+    // A real move still tells the view, and so does the focus coming back.
+    g_log.clear();
+    Click(child(1)->edit);
+    Click(view);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Doc2:kill", "Doc2:set"}));
+}
+
 } // namespace
