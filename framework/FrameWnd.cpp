@@ -109,8 +109,14 @@ void CFrameWnd::DockControlBar(CControlBar* bar) {
     tb->show();
 }
 
+// Updates the bars that are shown; one the user hid waits until it is shown again.
 void CFrameWnd::OnIdleUpdateCmdUI() {
-    for (CControlBar* bar : m_controlBars) bar->OnUpdateCmdUI(this, TRUE);
+    const std::vector<CControlBar*> bars = m_controlBars;
+    for (CControlBar* bar : bars) {
+        const QWidget* w = bar->Widget();
+        if (w && w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+        bar->OnUpdateCmdUI(this, TRUE);
+    }
 }
 
 void CFrameWnd::SetMessageText(const std::string& text) {

@@ -200,9 +200,11 @@ bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
     return app && app->OnCmdMsg(nID, nCode, extra);
 }
 
+// The bars of every child frame show their own window's states, each through its own
+// frame's route (that frame's view first), not only those of the active child.
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
     CFrameWnd::OnIdleUpdateCmdUI();
-    if (CMDIChildWnd* child = MDIGetActive()) child->OnIdleUpdateCmdUI();
+    for (CMDIChildWnd* child : Children()) child->OnIdleUpdateCmdUI();
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {

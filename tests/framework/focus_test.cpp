@@ -222,4 +222,29 @@ TEST_F(FocusTest, MenusAndTooltipsLeaveTheFocusWhereItIs) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"Doc2:kill", "Doc2:set"}));
 }
 
+TEST_F(FocusTest, IdleTimeUpdatesTheShownBarsOfEveryWindowThroughTheirOwnView) {
+    ASSERT_EQ(main->MDIGetActive(), child(1));
+    const auto stopEnabled = [&](int i) { return child(i)->bar.IsEnabled(child(i)->bar.CommandToIndex(ID_STOP)); };
+    const struct {
+        const char* name;
+        bool running0, running1, hide0;
+        bool enabled0, enabled1;
+    } cases[] = {
+        {"the inactive window runs", true, false, false, true, false},
+        {"the active window runs", false, true, false, false, true},
+        {"both run", true, true, false, true, true},
+        {"the inactive window stopped", false, true, false, false, true},
+        {"a hidden bar keeps its state", true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child(0)->view()->running = c.running0;
+        child(1)->view()->running = c.running1;
+        child(0)->bar.ShowWindow(c.hide0 ? SW_HIDE : SW_SHOW);
+        m_app.OnIdle();
+        EXPECT_EQ(stopEnabled(0), c.enabled0);
+        EXPECT_EQ(stopEnabled(1), c.enabled1);
+    }
+}
+
 } // namespace
