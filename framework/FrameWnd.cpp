@@ -19,7 +19,8 @@ namespace {
 // never keeps it.
 class FrameEventBridge : public QObject {
 public:
-    FrameEventBridge(CWnd* wnd, QObject* parent, bool focusOnly) : QObject(parent), m_wnd(wnd), m_focusOnly(focusOnly) {}
+    FrameEventBridge(CWnd* wnd, QObject* parent, bool focusOnly)
+        : QObject(parent), m_wnd(wnd), m_focusOnly(focusOnly) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusIn && m_wnd->GetSafeHwnd()) {
             m_wnd->SendMessage(WM_SETFOCUS);

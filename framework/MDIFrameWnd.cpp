@@ -56,8 +56,8 @@ FocusReasonWatch* focusWatch() {
     return watch;
 }
 
-// True when a mouse click put the focus into a widget of the child: that click activated
-// the child, and the focus stays where it went.
+// Returns true when a mouse click put the focus into a widget of the child: that click
+// activated the child, and the focus stays where it went.
 bool clickedInto(const CMDIChildWnd* child) {
     const QWidget* focus = QApplication::focusWidget();
     const FocusReasonWatch* watch = focusWatch();

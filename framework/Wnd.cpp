@@ -74,7 +74,8 @@ protected:
 
 private:
     static bool transient(Qt::FocusReason reason) {
-        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
+        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+               reason == Qt::MenuBarFocusReason;
     }
     bool focusMovedAway() const {
         const QWidget* now = QApplication::focusWidget();
