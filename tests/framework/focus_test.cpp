@@ -20,12 +20,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,6 +137,32 @@ TEST_F(FocusTest, AClickIntoAnInactiveWindowsControlLeavesTheFocusThere) {
     Click(child(1)->view()->Widget());
     EXPECT_EQ(main->MDIGetActive(), child(1));
     EXPECT_EQ(QApplication::focusWidget(), child(1)->view()->Widget());
+}
+
+TEST_F(FocusTest, AClickOnAnInactiveWindowOutsideItsControlsGivesItsViewTheFocus) {
+    // Where the click lands: a widget of the window and a point in it.
+    using Spot = std::pair<QWidget*, QPoint>;
+    const struct {
+        const char* name;
+        std::function<Spot(FocusChild*)> spot;
+    } cases[] = {
+        {"toolbar button", [](FocusChild* c) {
+             QToolButton* button = c->bar.Button(c->bar.CommandToIndex(ID_STOP));
+             return Spot{button, button->rect().center()};
+         }},
+        {"title bar", [](FocusChild* c) { return Spot{c->SubWindow(), QPoint(c->SubWindow()->width() / 2, 8)}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(child(0)->edit);
+        child(1)->MDIActivate();
+        Pump();
+        const auto [widget, point] = c.spot(child(0));
+        QTest::mouseClick(main->MainWindow()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(main->MainWindow(), point));
+        Pump();
+        EXPECT_EQ(main->MDIGetActive(), child(0));
+        EXPECT_EQ(QApplication::focusWidget(), child(0)->view()->Widget());
+    }
 }
 
 TEST_F(FocusTest, EveryOtherActivationGivesTheViewTheFocus) {
