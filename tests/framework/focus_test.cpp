@@ -275,4 +275,34 @@ TEST_F(FocusTest, IdleTimeUpdatesTheShownBarsOfEveryWindowThroughTheirOwnView) {
     }
 }
 
+TEST_F(FocusTest, SwitchingToAnotherApplicationAndBackKeepsTheWindowAndItsFocus) {
+    const auto appEvent = [](QEvent::Type type) {
+        QEvent e(type);
+        QCoreApplication::sendEvent(qApp, &e);
+    };
+    const auto window = [&](bool active) { QApplication::setActiveWindow(active ? main->MainWindow() : nullptr); };
+    // Platforms report the application's and the window's change in either order.
+    const struct {
+        const char* name;
+        std::function<void()> leave, back;
+    } cases[] = {
+        {"application first", [&] { appEvent(QEvent::ApplicationDeactivate); window(false); },
+         [&] { appEvent(QEvent::ApplicationActivate); window(true); }},
+        {"window first", [&] { window(false); appEvent(QEvent::ApplicationDeactivate); },
+         [&] { window(true); appEvent(QEvent::ApplicationActivate); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(child(1)->edit);
+        g_log.clear();
+        c.leave();
+        Pump();
+        c.back();
+        Pump();
+        EXPECT_EQ(main->MDIGetActive(), child(1));
+        EXPECT_EQ(QApplication::focusWidget(), child(1)->edit);
+        EXPECT_EQ(g_log, std::vector<std::string>{});
+    }
+}
+
 } // namespace
