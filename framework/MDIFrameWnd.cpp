@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -25,6 +27,42 @@ constexpr const char* WindowListProperty = "tavikWindowList";
 
 CMDIChildWnd* childOf(QMdiSubWindow* sub) {
     return sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub->widget())) : nullptr;
+}
+
+// Remembers how the focus last came to a widget, so that an activation can tell a click
+// into a control from a switch of windows.
+class FocusReasonWatch : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QWidget> widget;
+    Qt::FocusReason reason = Qt::OtherFocusReason;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && obj->isWidgetType()) {
+            widget = static_cast<QWidget*>(obj);
+            reason = static_cast<QFocusEvent*>(e)->reason();
+        }
+        return false;
+    }
+};
+
+FocusReasonWatch* focusWatch() {
+    static QPointer<FocusReasonWatch> watch;
+    if (!watch && qApp) {
+        watch = new FocusReasonWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+    return watch;
+}
+
+// Returns true when a mouse click put the focus into a widget of the child: that click
+// activated the child, and the focus stays where it went.
+bool clickedInto(const CMDIChildWnd* child) {
+    const QWidget* focus = QApplication::focusWidget();
+    const FocusReasonWatch* watch = focusWatch();
+    return focus && child->SubWindow() && child->SubWindow()->isAncestorOf(focus) && watch && watch->widget == focus &&
+           watch->reason == Qt::MouseFocusReason;
 }
 
 } // namespace
@@ -161,9 +199,11 @@ bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
     return app && app->OnCmdMsg(nID, nCode, extra);
 }
 
+// The bars of every child frame show their own window's states, each through its own
+// frame's route (that frame's view first), not only those of the active child.
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
     CFrameWnd::OnIdleUpdateCmdUI();
-    if (CMDIChildWnd* child = MDIGetActive()) child->OnIdleUpdateCmdUI();
+    for (CMDIChildWnd* child : Children()) child->OnIdleUpdateCmdUI();
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
@@ -225,8 +265,15 @@ void CMDIFrameWnd::ShowMenu(CMenu* menu) {
 }
 
 // Moves the activation between views when the active child changes, and always shows
-// the menu and caption that belong to the child now active (none: the frame's own).
+// the menu and caption that belong to the child now active (none: the frame's own). The
+// new child's view gets the focus unless a click into one of the child's controls
+// activated it.
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
+    focusWatch(); // from the first activation on, before any click can activate a second child
+    // The MDI area lets go of its active child while the application is inactive. The
+    // window system keeps the child active, and its focus comes back with the application
+    // (into the control that had it), so that is no change of the active child.
+    if (!child && m_lastActive && !Children().empty()) return;
     if (child != m_lastActive) {
         CMDIChildWnd* old = m_lastActive;
         m_lastActive = child;
@@ -235,7 +282,7 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
         if (oldView) oldView->OnActivateView(FALSE, newView, oldView);
         if (newView) {
             newView->OnActivateView(TRUE, newView, oldView);
-            if (newView->Widget()) newView->Widget()->setFocus(Qt::OtherFocusReason);
+            if (newView->Widget() && !clickedInto(child)) newView->Widget()->setFocus(Qt::OtherFocusReason);
         }
     }
     ShowMenu(child && child->m_hMenuShared ? child->m_hMenuShared : m_defaultMenu);

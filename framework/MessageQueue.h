@@ -14,6 +14,9 @@
 // - KillTimer also drops a tick of that timer that fell due but was not handled yet, and
 //   SetTimer on an existing id drops it too, so no WM_TIMER of a stopped timer arrives after
 //   the call; the same holds when the window is destroyed.
+// - Input comes after posted messages: the key path's filter calls DispatchPosted before
+//   Qt hands a key or mouse-button event to a widget, so what a handler posted runs before
+//   the next input, as the window system takes input only when no posted message waits.
 #pragma once
 
 #include "WinTypes.h"
@@ -53,6 +56,11 @@ public:
     // Dispatches queued messages and due timer ticks until none is left (tests; the event
     // loop does the same one message at a time).
     void ProcessAll();
+    // Dispatches the posted messages, and what they post, until none waits; timer ticks
+    // stay pending (they are lower in priority than input).
+    void DispatchPosted();
+    // True while a posted message is being dispatched.
+    bool Dispatching() const { return m_dispatchDepth > 0; }
 
     // Timers keyed by (window, id). SetTimer replaces and restarts a timer of the same key.
     void SetTimer(HWND hwnd, UINT id, UINT periodMs);
@@ -90,6 +98,7 @@ private:
     HWND m_nextHandle = 1;
     std::uint64_t m_nextOrder = 0;
     bool m_armed = false;
+    int m_dispatchDepth = 0;
     bool m_manualClock = false;
     std::int64_t m_manualNow = 0;
     QObject* m_waker = nullptr;
