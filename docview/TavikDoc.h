@@ -25,4 +25,11 @@ public:
     std::string GetHexText() const;
     std::string MakeHistoryEntry(const std::string& text) const;
     std::string GetHistoryEntry() const { return MakeHistoryEntry(GetHexText()); }
+
+    // Stops the auto operation of every window on this document, in view order, and
+    // returns only when all of them have stopped (ID_AUTO_STOP and before any input).
+    void StopAutoOperations();
+
+protected:
+    const MessageMap* GetMessageMap() const override;
 };

@@ -7,6 +7,9 @@
 #include "framework/DC.h"
 #include "framework/View.h"
 
+#include <optional>
+#include <string>
+
 class CChildFrame;
 class CTavikDoc;
 
@@ -16,6 +19,9 @@ inline constexpr COLORREF SQUARE_OTHER_COLOUR = RGB(196, 196, 196);
 
 // The disc colour of square s under the data type.
 COLORREF DiscColour(DataType type, int s);
+
+// The word read as a double, written so that the operand box reads the same 64 bits back.
+std::string FormatDoubleOperand(Bitboard word);
 
 class CTavikView : public CView {
 public:
@@ -27,6 +33,7 @@ public:
     CTavikDoc* GetDocument() const;
     CChildFrame* GetChildFrame() const;
     DataType GetDataType() const;
+    Bitboard GetOperand() const;
 
     // The one way view code changes the word: store it, repaint what changed here, and
     // tell the other views which bits changed.
@@ -55,4 +62,38 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* info) override { return DoPreparePrinting(info); }
     void OnBeginPrinting(CDC*, CPrintInfo*) override {}
     void OnEndPrinting(CDC*, CPrintInfo*) override {}
+
+    // Board input.
+    void SetFocusSquare(int s);
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Commands.
+    void OnAutoStopView();
+    void OnOperandInsertHex();
+    void OnOperandInsertDouble();
+    void OnUpdateOperandInsert(CCmdUI* ui);
+
+protected:
+    const MessageMap* GetMessageMap() const override;
+
+private:
+    // Operation handlers, one instance per command of the message map.
+    template <Bitboard (*Op)(Bitboard)>
+    void OnWordOp();
+    template <Bitboard (*Op)(Bitboard, DataType)>
+    void OnTypedOp();
+    template <Bitboard (*Op)(Bitboard, Bitboard)>
+    void OnOperandOp();
+    template <Bitboard (*Op)(Bitboard, Bitboard, DataType)>
+    void OnTypedOperandOp();
+    template <std::optional<Bitboard> (*Op)(Bitboard, Bitboard, DataType)>
+    void OnDivisionOp();
+    template <Bitboard Word>
+    void OnConstant();
+    template <Bitboard Word>
+    void OnBoardFill();
 };
