@@ -177,6 +177,8 @@ TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
         {"a header is no operand", [&] { ClickItem("______Areas_______"); }, false, {}},
         {"an erased text is no operand", [&] { Type("5"); Key(Qt::Key_Backspace); Key(Qt::Key_Return); }, false, {}},
         {"a typed number", [&] { Type("5"); Key(Qt::Key_Return); }, true, {ID_OP_ASSIGN}},
+        {"Down after typing takes the item", [&] { Type("0x0"); Key(Qt::Key_Down); Key(Qt::Key_Return); }, true,
+         {ID_OP_ASSIGN}},
         {"Escape cancels", [&] { Key(Qt::Key_Escape); }, false, {}},
         {"a click elsewhere cancels", [&] { Click(view()->Widget(), QPoint(200, 200)); }, false, {}},
         {"the focus moving on", [&] { view()->SetFocus(); Pump(); }, false, {}},
@@ -212,6 +214,27 @@ TEST_F(OperandTest, AFocusGainShowsTheSelectionAtTheTopAndClearsAWaitingCommand)
     EXPECT_EQ(frame()->m_strOperand, "0x0102040810204080");
     EXPECT_EQ(combo().GetTopIndex(), 20);
     EXPECT_FALSE(frame()->m_bOperandValid) << "the focus reads no operand";
+}
+
+// Hex to Combo (F3) and Insert Double put the board's word into the box as the operand.
+TEST_F(OperandTest, TheBoardsWordGoesIntoTheBoxAsHexOrAsDouble) {
+    CToolBar& bar = frame()->m_wndOperandBar;
+    EXPECT_FALSE(Enabled(bar, ID_OPERAND_INSERT_HEX)) << "the word is 0";
+    EXPECT_FALSE(Enabled(bar, ID_OPERAND_INSERT_DOUBLE));
+    m_doc->m_bitboard = 0xFF;
+    FocusView();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(combo().GetLBText(1), "0x00000000000000FF - Wenk1");
+    EXPECT_EQ(combo().GetCurSel(), 1);
+    EXPECT_EQ(combo().GetWindowText(), "0x00000000000000FF - Wenk1");
+    EXPECT_EQ(frame()->m_operand, 0xFFu);
+    m_doc->m_bitboard = 0x3FF0000000000000ULL;
+    ClickButton(bar, ID_OPERAND_INSERT_DOUBLE);
+    EXPECT_EQ(combo().GetCount(), 35);
+    EXPECT_EQ(combo().GetLBText(34), "1");
+    EXPECT_EQ(combo().GetCurSel(), 34);
+    EXPECT_EQ(frame()->m_operand, 0x3FF0000000000000u);
+    EXPECT_TRUE(frame()->m_bOperandValid);
 }
 
 TEST_F(OperandTest, InsertedTextsBecomeTheOperandWithoutRunningAnything) {
