@@ -80,9 +80,12 @@ void CChildFrame::OnToolbarDropDown(NMHDR* notify, LRESULT*) {
     case ID_SHIFT_RIGHT_8:
     case ID_SHIFT_LEFT_8: StartAutoOperation(command); break;
     case ID_BOARD_SET_ALL:
-        if (CMDIFrameWnd* main = GetMDIFrame()) main->PostMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_CONSTANTS_MENU, 0), 0);
+        if (CMDIFrameWnd* main = GetMDIFrame())
+            main->PostMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_CONSTANTS_MENU, 0), 0);
         break;
-    case ID_BINARY_ASSIGN: PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0); break;
+    case ID_BINARY_ASSIGN:
+        PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0);
+        break;
     default: {
         // With Fix Operand off for the moment, a binary command lets the user choose first.
         const bool fix = m_bFixOperand;
