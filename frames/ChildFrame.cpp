@@ -31,7 +31,7 @@ CFont* appFont() {
     return app ? &app->m_font : nullptr;
 }
 
-// The rectangle of the button with the command, or false when the bar has none.
+// Returns the rectangle of the button with the command, or false when the bar has none.
 bool buttonRect(const CToolBar& bar, UINT id, CRect* rect) {
     const int index = bar.CommandToIndex(id);
     if (index < 0) return false;

@@ -63,7 +63,7 @@ public:
     void OnTimer(UINT id) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    // The period between two runs of a repeated command at the current speed.
+    // Returns the period between two runs of a repeated command at the current speed.
     UINT RepeatPeriod() const { return static_cast<UINT>(m_nSpeed * m_nSpeed / 799); }
 
 protected:

@@ -212,7 +212,7 @@ void CChildFrame::TakeOperand() {
     ReturnFocusToView();
 }
 
-// Posted, so that a command posted by the same notification runs first.
+// Posts the set-focus, so that a command posted by the same notification runs first.
 void CChildFrame::ReturnFocusToView() {
     PostMessage(WM_SETFOCUS);
 }
