@@ -428,3 +428,29 @@ TEST_F(AutoTest, StopInOneWindowStopsEveryWindowOfItsDocumentAndNoOther) {
 }
 
 } // namespace
+
+namespace {
+
+// The timer goes with its window: closing an animated window leaves the others running.
+TEST_F(AutoTest, ClosingAnAnimatedWindowEndsOnlyItsTimer) {
+    CommandLogFrame* second = NewWindow(m_doc);
+    command(ID_WINDOW_TILE_HORZ);
+    for (CommandLogFrame* f : {frame(m_doc, 0), second}) {
+        main()->MDIActivate(f);
+        Pump();
+        ClickArrow(unaryBar(), ID_UNARY_INCREMENT);
+    }
+    ClickArrow(operandBar(), ID_BINARY_ASSIGN); // the closed window's list is dropped too
+    ASSERT_TRUE(combo().GetDroppedState());
+    const HWND closed = frame(m_doc, 0)->m_hWnd;
+    frame(m_doc, 0)->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_FALSE(MessageQueue::Instance().HasTimer(closed, ID_UNARY_INCREMENT));
+    ASSERT_EQ(m_doc->Views().size(), 1u);
+    Run(50);
+    EXPECT_EQ(m_doc->m_bitboard, 1u);
+    Run(199);
+    EXPECT_EQ(m_doc->m_bitboard, 2u);
+}
+
+} // namespace
