@@ -103,16 +103,6 @@ UINT typedChar(const QKeyEvent* e) {
 
 bool isDigit(UINT c) { return c >= '0' && c <= '9'; }
 
-LockKeyState g_locks;
-
-// X11 reports Lock (Caps Lock) and Mod2 (Num Lock) in every key event's state.
-void trackLocks(const QKeyEvent* e) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    constexpr quint32 LockMask = 0x02, Mod2Mask = 0x10;
-    g_locks.caps = (e->nativeModifiers() & LockMask) != 0;
-    g_locks.num = (e->nativeModifiers() & Mod2Mask) != 0;
-}
-
 // The main window's accelerators apply inside the main window and its floating bars, not
 // in dialogs or other top-level windows.
 bool insideMainWindow(const QWidget* w) {
@@ -180,9 +170,12 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         const QEvent::Type type = ev->type();
+        // The lock indicators follow the keyboard from each key and each activation on.
+        if (type == QEvent::ApplicationActivate || (type == QEvent::WindowActivate && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow()))
+            RefreshLockKeys();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         const auto* ke = static_cast<QKeyEvent*>(ev);
-        if (type != QEvent::ShortcutOverride) trackLocks(ke);
+        if (type != QEvent::ShortcutOverride) RefreshLockKeys();
         if (type == QEvent::KeyRelease) return false;
         // Each key is seen once per hop; act only on the hop of the focus widget.
         QWidget* target = QApplication::focusWidget();
@@ -247,5 +240,3 @@ void InstallKeyPath() {
     filter = new KeyPathFilter(qApp);
     qApp->installEventFilter(filter);
 }
-
-LockKeyState CurrentLockKeys() { return g_locks; }

@@ -6,6 +6,7 @@
 // system keys (WM_SYSKEYDOWN) and never reach OnKeyDown or OnChar.
 #pragma once
 
+#include "LockKeys.h"
 #include "Resources.h"
 
 class QKeyEvent;
@@ -30,10 +31,3 @@ UINT MatchAccelerator(const AcceleratorResource& table, const KeyStroke& key);
 
 // Installs the application-level filter that runs the key path (once).
 void InstallKeyPath();
-
-// The lock keys as the last key event reported them. Only the X11 platform reports them
-// (Caps Lock and Num Lock); elsewhere, and for Scroll Lock, they read as off.
-struct LockKeyState {
-    bool caps = false, num = false, scroll = false;
-};
-LockKeyState CurrentLockKeys();
