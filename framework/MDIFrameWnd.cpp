@@ -112,11 +112,14 @@ QSize CMDIFrameWnd::DefaultChildSize() const {
     return QSize(area.width() * 3 / 4, area.height() * 3 / 4);
 }
 
-// Places a new child at the next cascade position in the default size.
+// Places a new child at the next cascade position in the default size; the first of a
+// client area without other children goes to the top left.
 void CMDIFrameWnd::PlaceNewChild(QMdiSubWindow* sub) {
     const QSize size = DefaultChildSize();
-    const QPoint pos = m_nextChildPos ? nextCascadePosition(*m_nextChildPos, CascadeStep(), size, ClientArea())
-                                      : QPoint(0, 0);
+    const auto others = m_mdiArea->subWindowList();
+    const bool alone = std::all_of(others.begin(), others.end(), [sub](QMdiSubWindow* o) { return o == sub; });
+    const QPoint pos = m_nextChildPos && !alone ? nextCascadePosition(*m_nextChildPos, CascadeStep(), size, ClientArea())
+                                                : QPoint(0, 0);
     m_nextChildPos = pos;
     sub->setGeometry(QRect(pos, size));
 }
@@ -278,7 +281,8 @@ void CMDIFrameWnd::ShowMenu(CMenu* menu) {
             const QString text = QStringLiteral("&%1 %2").arg(++n).arg(child->SubWindow()->windowTitle());
             QAction* a = window->addAction(text);
             a->setProperty(WindowListProperty, true);
-            a->setCheckable(true);
+            // Only the active window's entry carries a check mark, and no other a box.
+            a->setCheckable(child == MDIGetActive());
             a->setChecked(child == MDIGetActive());
             QObject::connect(a, &QAction::triggered, m_mainWindow, [this, child] {
                 const auto now = Children();

@@ -125,7 +125,7 @@ BOOL RunPrintSetup(CWnd* owner) {
     if (PrintTestHooks::enabled) return PrintTestHooks::cancelDialogs ? FALSE : TRUE;
     QPrintDialog dialog(&setupPrinter(), ownerWidget(owner));
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
