@@ -107,7 +107,8 @@ public:
     virtual BOOL Ellipse(const CRect& r);
     virtual BOOL TextOut(int x, int y, const std::string& text);
     CSize GetTextExtent(const std::string& text) const;
-    // Inverts every other pixel of the rectangle's outline; drawing it twice restores it.
+    // Inverts every other pixel of the rectangle's outline with half the colour range (XOR
+    // 0x808080), which shows on every colour, also mid-grey; drawing it twice restores it.
     virtual void DrawFocusRect(const CRect& r);
     CBrush* GetCurrentBrush() const { return m_brush; }
     // Whether any part of the rectangle lies in the area being painted.
@@ -115,7 +116,15 @@ public:
 
 private:
     QFont currentQFont() const;
+    // Runs a drawing step on the device and on the shadow page, if there is one.
+    template <typename Step>
+    void draw(Step step);
 
+    // A device that cannot invert (a printer, the print preview) gets a raster copy of the page
+    // in logical pixels, drawn alongside, from which the focus rectangle reads the colours
+    // it inverts.
+    struct Shadow;
+    std::unique_ptr<Shadow> m_shadow;
     QPainter* m_painter;
     bool m_printing;
     CFont* m_font = nullptr;
