@@ -147,6 +147,33 @@ void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     draw([&](QPainter& p) { p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c)); });
 }
 
+void CDC::IntersectClipRect(const CRect& r) {
+    draw([&](QPainter& p) { p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip); });
+}
+
+int CDC::SaveDC() {
+    m_saved.push_back({m_font, m_brush, m_bkColor, m_textColor, m_bkMode, m_textAlign});
+    draw([](QPainter& p) { p.save(); });
+    return static_cast<int>(m_saved.size());
+}
+
+BOOL CDC::RestoreDC(int saved) {
+    const int depth = saved < 0 ? static_cast<int>(m_saved.size()) + saved + 1 : saved;
+    if (depth < 1 || depth > static_cast<int>(m_saved.size())) return FALSE;
+    while (static_cast<int>(m_saved.size()) >= depth) {
+        const State state = m_saved.back();
+        m_saved.pop_back();
+        draw([](QPainter& p) { p.restore(); });
+        m_font = state.font;
+        m_brush = state.brush;
+        m_bkColor = state.bkColor;
+        m_textColor = state.textColor;
+        m_bkMode = state.bkMode;
+        m_textAlign = state.textAlign;
+    }
+    return TRUE;
+}
+
 BOOL CDC::RectVisible(const CRect& r) const {
     if (r.IsRectEmpty()) return FALSE;
     if (!m_painter->hasClipping()) return TRUE;

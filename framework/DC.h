@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -111,6 +112,12 @@ public:
     // 0x808080), which shows on every colour, also mid-grey; drawing it twice restores it.
     virtual void DrawFocusRect(const CRect& r);
     CBrush* GetCurrentBrush() const { return m_brush; }
+    // Narrows the area drawn into to its intersection with the rectangle, until RestoreDC
+    // gives back the state that SaveDC kept (the clip, the selected objects and the text
+    // attributes). RestoreDC(-1) restores the last saved state.
+    void IntersectClipRect(const CRect& r);
+    int SaveDC();
+    BOOL RestoreDC(int saved);
     // Whether any part of the rectangle lies in the area being painted.
     BOOL RectVisible(const CRect& r) const;
 
@@ -125,6 +132,14 @@ private:
     // it inverts.
     struct Shadow;
     std::unique_ptr<Shadow> m_shadow;
+    struct State {
+        CFont* font;
+        CBrush* brush;
+        COLORREF bkColor, textColor;
+        int bkMode;
+        UINT textAlign;
+    };
+    std::vector<State> m_saved;
     QPainter* m_painter;
     bool m_printing;
     CFont* m_font = nullptr;
