@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QStyleOptionToolBar>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -221,6 +223,78 @@ TEST_F(ShellTest, OnlyTheCheckedItemOfTheMappingAndDatatypesMenusShowsAMark) {
         }
         EXPECT_EQ(checked, 1);
         c.menu->close();
+    }
+}
+
+// Drags a bar by the point given in its own coordinates to a point of the screen, in small
+// steps as a hand does.
+void dragBar(QToolBar* bar, QPoint grip, QPoint toGlobal) {
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    const QPoint fromGlobal = bar->mapToGlobal(grip);
+    for (int i = 1; i <= 12; ++i) {
+        const QPoint global = fromGlobal + (toGlobal - fromGlobal) * i / 12;
+        QTest::mouseMove(bar, bar->mapFromGlobal(global));
+        QApplication::processEvents();
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(toGlobal));
+    QApplication::processEvents();
+}
+
+QRect handleOf(QToolBar* bar) {
+    QStyleOptionToolBar option;
+    option.initFrom(bar);
+    option.features = QStyleOptionToolBar::Movable;
+    if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    return bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar);
+}
+
+// A floating bar carries a caption with its window text above its buttons; the caption
+// moves it, and its close box hides it.
+TEST_F(ShellTest, FloatingBarsShowTheirCaptionAndCloseFromIt) {
+    main()->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main()->Widget()));
+    const struct {
+        const char* name;
+        CToolBar& bar;
+        QString caption;
+    } cases[] = {
+        {"binary", main()->m_wndBinaryBar, QStringLiteral("Binary Operands")},
+        {"unary", main()->m_wndUnaryBar, QStringLiteral("Unary Operands")},
+        {"main", main()->m_wndToolBar, QStringLiteral("Toolbar")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolBar* bar = c.bar.Bar();
+        const int dockedTop = bar->actionGeometry(bar->actions().front()).top();
+        const QPoint middle = main()->MdiArea()->mapToGlobal(main()->MdiArea()->rect().center());
+        dragBar(bar, handleOf(bar).center(), middle);
+        ASSERT_TRUE(bar->isFloating());
+        EXPECT_EQ(bar->windowTitle(), c.caption);
+        // The caption strip: as high as a line of the bar's font and four pixels, across the
+        // whole bar, in the highlight colour; the buttons start below it.
+        const int captionHeight = bar->fontMetrics().height() + 4;
+        const QImage shot = bar->grab().toImage();
+        const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+        EXPECT_EQ(shot.pixel(1, 1), highlight);
+        EXPECT_EQ(shot.pixel(bar->width() / 2, captionHeight - 1), highlight);
+        EXPECT_NE(shot.pixel(bar->width() / 2, captionHeight + 1), highlight);
+        int textPixels = 0;
+        const QRgb text = bar->palette().color(QPalette::HighlightedText).rgb();
+        for (int x = 0; x < bar->width() / 2; ++x)
+            for (int y = 0; y < captionHeight; ++y) textPixels += shot.pixel(x, y) == text;
+        EXPECT_GT(textPixels, 20);
+        const QRect first = bar->actionGeometry(bar->actions().front());
+        EXPECT_EQ(first.top(), dockedTop + captionHeight);
+        EXPECT_EQ(bar->height(), bar->sizeHint().height());
+        // Dragged by its caption it moves along with the pointer.
+        const QPoint before = bar->pos();
+        dragBar(bar, QPoint(30, captionHeight / 2), bar->mapToGlobal(QPoint(30, captionHeight / 2)) + QPoint(40, 30));
+        EXPECT_TRUE(bar->isFloating());
+        EXPECT_EQ(bar->pos(), before + QPoint(40, 30));
+        // The close box at the caption's right end hides the bar.
+        const int side = captionHeight - 4;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 2 - side / 2, 2 + side / 2));
+        EXPECT_FALSE(bar->isVisible());
     }
 }
 
