@@ -29,7 +29,8 @@ COLORREF DiscColour(DataType type, int s) {
 namespace {
 
 CRect UnionOf(const CRect& a, const CRect& b) {
-    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
 }
 
 } // namespace
@@ -244,7 +245,8 @@ void CTavikView::DrawSquare(CDC* dc, int s, bool set) {
         dc->IntersectClipRect(cell);
         dc->SetTextAlign(TA_CENTER | TA_TOP);
         dc->SetBkMode(TRANSPARENT);
-        dc->TextOut((focus.left + focus.right) / 2, (focus.top + focus.bottom) / 2 - (focus.bottom - focus.top) / 5,
+        dc->TextOut((focus.left + focus.right) / 2,
+                    (focus.top + focus.bottom) / 2 - (focus.bottom - focus.top) / 5,
                     SquareLabel(type, s));
         dc->RestoreDC(saved);
         dc->SetTextAlign(TA_LEFT | TA_TOP);

@@ -171,7 +171,9 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         const QEvent::Type type = ev->type();
         // The lock indicators follow the keyboard from each key and each activation on.
-        if (type == QEvent::ApplicationActivate || (type == QEvent::WindowActivate && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow()))
+        if (type == QEvent::ApplicationActivate ||
+            (type == QEvent::WindowActivate && obj->isWidgetType() &&
+             static_cast<QWidget*>(obj)->isWindow()))
             RefreshLockKeys();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         const auto* ke = static_cast<QKeyEvent*>(ev);

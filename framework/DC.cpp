@@ -104,11 +104,12 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
     const QPaintDevice* device = m_painter->device();
     // Only the raster engine inverts: the PDF engine claims raster operations and ignores them.
     if (engine && device && engine->type() != QPaintEngine::Raster) {
-        const QRect logical =
-            m_painter->worldTransform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+        const QRect logical = m_painter->worldTransform().inverted().mapRect(
+            QRect(0, 0, device->width(), device->height()));
         if (!logical.isEmpty()) {
             m_shadow = std::make_unique<Shadow>();
-            m_shadow->page = QImage(logical.right() + 1, logical.bottom() + 1, QImage::Format_RGB32);
+            m_shadow->page =
+                QImage(logical.right() + 1, logical.bottom() + 1, QImage::Format_RGB32);
             m_shadow->page.fill(Qt::white);
             m_shadow->painter.begin(&m_shadow->page);
             m_shadow->painter.setRenderHint(QPainter::Antialiasing, false);
@@ -119,8 +120,7 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
 
 CDC::~CDC() = default;
 
-template <typename Step>
-void CDC::draw(Step step) {
+template <typename Step> void CDC::draw(Step step) {
     step(*m_painter);
     if (m_shadow) step(m_shadow->painter);
 }
@@ -144,11 +144,14 @@ UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     if (r.IsRectEmpty()) return;
-    draw([&](QPainter& p) { p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c)); });
+    draw(
+        [&](QPainter& p) { p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c)); });
 }
 
 void CDC::IntersectClipRect(const CRect& r) {
-    draw([&](QPainter& p) { p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip); });
+    draw([&](QPainter& p) {
+        p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+    });
 }
 
 int CDC::SaveDC() {

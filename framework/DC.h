@@ -124,8 +124,7 @@ public:
 private:
     QFont currentQFont() const;
     // Runs a drawing step on the device and on the shadow page, if there is one.
-    template <typename Step>
-    void draw(Step step);
+    template <typename Step> void draw(Step step);
 
     // A device that cannot invert (a printer, the print preview) gets a raster copy of the page
     // in logical pixels, drawn alongside, from which the focus rectangle reads the colours

@@ -16,7 +16,8 @@ LockKeySource g_source;
 unsigned indicatorBit(Display* display, const char* name) {
     int index = -1;
     const Atom atom = XInternAtom(display, name, False);
-    if (!XkbGetNamedIndicator(display, atom, &index, nullptr, nullptr, nullptr) || index < 0) return 0;
+    if (!XkbGetNamedIndicator(display, atom, &index, nullptr, nullptr, nullptr) || index < 0)
+        return 0;
     return 1u << index;
 }
 
@@ -48,11 +49,15 @@ LockKeyState readPlatform() {
 
 } // namespace
 
-void SetLockKeySource(LockKeySource source) { g_source = std::move(source); }
+void SetLockKeySource(LockKeySource source) {
+    g_source = std::move(source);
+}
 
 LockKeyState RefreshLockKeys() {
     g_locks = g_source ? g_source() : readPlatform();
     return g_locks;
 }
 
-LockKeyState CurrentLockKeys() { return g_locks; }
+LockKeyState CurrentLockKeys() {
+    return g_locks;
+}

@@ -35,7 +35,8 @@ CMDIChildWnd* childOf(QMdiSubWindow* sub) {
 // the client area there.
 QPoint nextCascadePosition(QPoint previous, int step, QSize defaultSize, const QRect& area) {
     const QPoint next = previous + QPoint(step, step);
-    const bool fits = next.x() + defaultSize.width() <= area.width() && next.y() + defaultSize.height() <= area.height();
+    const bool fits = next.x() + defaultSize.width() <= area.width() &&
+                      next.y() + defaultSize.height() <= area.height();
     return fits ? next : QPoint(0, 0);
 }
 
@@ -92,7 +93,8 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
 QRect CMDIFrameWnd::ClientArea() const {
     if (!m_mdiArea) return {};
     if (!m_mainWindow->isVisible() && m_mainWindow->layout()) m_mainWindow->layout()->activate();
-    return QRect(QPoint(0, 0), m_mdiArea->isVisible() ? m_mdiArea->viewport()->size() : m_mdiArea->contentsRect().size());
+    return QRect(QPoint(0, 0), m_mdiArea->isVisible() ? m_mdiArea->viewport()->size()
+                                                      : m_mdiArea->contentsRect().size());
 }
 
 // The window system's cascade step: a caption's height plus the frame's border.
@@ -117,9 +119,11 @@ QSize CMDIFrameWnd::DefaultChildSize() const {
 void CMDIFrameWnd::PlaceNewChild(QMdiSubWindow* sub) {
     const QSize size = DefaultChildSize();
     const auto others = m_mdiArea->subWindowList();
-    const bool alone = std::all_of(others.begin(), others.end(), [sub](QMdiSubWindow* o) { return o == sub; });
-    const QPoint pos = m_nextChildPos && !alone ? nextCascadePosition(*m_nextChildPos, CascadeStep(), size, ClientArea())
-                                                : QPoint(0, 0);
+    const bool alone =
+        std::all_of(others.begin(), others.end(), [sub](QMdiSubWindow* o) { return o == sub; });
+    const QPoint pos = m_nextChildPos && !alone
+                           ? nextCascadePosition(*m_nextChildPos, CascadeStep(), size, ClientArea())
+                           : QPoint(0, 0);
     m_nextChildPos = pos;
     sub->setGeometry(QRect(pos, size));
 }

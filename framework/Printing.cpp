@@ -4,8 +4,8 @@
 #include "View.h"
 #include "Wnd.h"
 
-#include <QGuiApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -84,7 +84,8 @@ BOOL RunPrint(const PrintJob& job, CPrintInfo* info) {
             PrintTestHooks::pdfPath.empty() ? info->m_outputFile : PrintTestHooks::pdfPath;
         return path.empty() ? FALSE : PrintToPdf(job, info, path);
     }
-    if (info->m_outputFile.empty() && info->m_strPrinterName.empty()) return askAndPrint(setupPrinter(), job, info);
+    if (info->m_outputFile.empty() && info->m_strPrinterName.empty())
+        return askAndPrint(setupPrinter(), job, info);
     // A print to a named printer or file keeps the set-up printer's page but not its
     // destination.
     QPrinter printer(QPrinter::HighResolution);
@@ -127,6 +128,7 @@ BOOL RunPrintSetup(CWnd* owner) {
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
 }

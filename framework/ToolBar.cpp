@@ -9,14 +9,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionToolBar>
 #include <QStyleOptionToolButton>
@@ -89,7 +89,8 @@ public:
         }
         return style;
     }
-    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override;
 };
 
 // A toolbar that, while it floats, shows a caption with its window text and a close box
@@ -114,7 +115,8 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress && isFloating()) {
             const auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::LeftButton && CloseBoxRect().contains(me->position().toPoint())) {
+            if (me->button() == Qt::LeftButton &&
+                CloseBoxRect().contains(me->position().toPoint())) {
                 hide();
                 return true;
             }
@@ -135,8 +137,9 @@ protected:
         bold.setBold(true);
         painter.setFont(bold);
         const QRect text = caption.adjusted(4, 0, -CloseBoxRect().width() - 6, 0);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(bold).elidedText(windowTitle(), Qt::ElideRight, text.width()));
+        painter.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(bold).elidedText(windowTitle(), Qt::ElideRight, text.width()));
         const QRect box = CloseBoxRect();
         painter.fillRect(box, palette().color(QPalette::Button));
         painter.setPen(QPen(palette().color(QPalette::ButtonText), 2));
@@ -155,7 +158,8 @@ private:
         const int m = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, &option, this) +
                       style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, &option, this);
         const int c = CaptionHeight();
-        const QMargins want = orientation() == Qt::Horizontal ? QMargins(m + c, m, m, m + c) : QMargins(m + c, m, m - c, m);
+        const QMargins want = orientation() == Qt::Horizontal ? QMargins(m + c, m, m, m + c)
+                                                              : QMargins(m + c, m, m - c, m + c);
         if (layout()->contentsMargins() == want) return;
         layout()->setContentsMargins(want);
         if (isFloating()) adjustSize();
@@ -163,8 +167,10 @@ private:
     }
 };
 
-QRect CaptionDragStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
-    if (const auto* bar = dynamic_cast<const CaptionedBar*>(widget); element == SE_ToolBarHandle && bar && bar->isFloating())
+QRect CaptionDragStyle::subElementRect(SubElement element, const QStyleOption* option,
+                                       const QWidget* widget) const {
+    if (const auto* bar = dynamic_cast<const CaptionedBar*>(widget);
+        element == SE_ToolBarHandle && bar && bar->isFloating())
         return bar->CaptionRect().adjusted(0, 0, -bar->CloseBoxRect().width() - 4, 0);
     return QProxyStyle::subElementRect(element, option, widget);
 }

@@ -63,8 +63,8 @@ void CView::OnFilePrint() {
 void CView::OnFilePrintDirect() {
     CPrintInfo info;
     info.m_bDirect = true;
-    if (const CWinApp* app = AfxGetApp(); app && app->m_pCmdInfo &&
-                                          app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo)
+    if (const CWinApp* app = AfxGetApp();
+        app && app->m_pCmdInfo && app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo)
         info.m_strPrinterName = app->m_pCmdInfo->m_strPrinterName;
     printWith(info);
 }

@@ -1,10 +1,10 @@
 #include "WinApp.h"
 
 #include "Accelerators.h"
-#include "LockKeys.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "FrameWnd.h"
+#include "LockKeys.h"
 #include "MessageQueue.h"
 #include "Printing.h"
 #include "View.h"
@@ -81,7 +81,8 @@ CWinApp::~CWinApp() {
 // Deletes the templates with their menus. Run calls it before it returns, because the
 // static application object outlives the QApplication, and no Qt object may.
 void CWinApp::DeleteDocTemplates() {
-    for (CDocTemplate* t : m_templates) delete t;
+    for (CDocTemplate* t : m_templates)
+        delete t;
     m_templates.clear();
 }
 
@@ -98,7 +99,8 @@ int CWinApp::Run() {
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
     QMetaObject::Connection idle;
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { OnIdle(); });
+        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
+                                [this] { OnIdle(); });
     if (InitInstance()) {
         QApplication::exec();
     } else if (m_pMainWnd) {
@@ -195,7 +197,8 @@ const MenuResource* CWinApp::FindMenuResource(UINT id) const {
 QIcon CWinApp::LoadIcon(UINT id) const {
     QIcon icon;
     if (m_icons)
-        for (const std::string& path : m_icons(id).imagePaths) icon.addFile(QString::fromStdString(path));
+        for (const std::string& path : m_icons(id).imagePaths)
+            icon.addFile(QString::fromStdString(path));
     return icon;
 }
 

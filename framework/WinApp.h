@@ -64,7 +64,9 @@ public:
     const AcceleratorResource* Accelerators() const { return m_accelerators; }
     void SetMenuResources(std::function<const MenuResource&(UINT)> menus) { m_menus = std::move(menus); }
     const MenuResource* FindMenuResource(UINT id) const;
-    void SetIconResources(std::function<const IconResource&(UINT)> icons) { m_icons = std::move(icons); }
+    void SetIconResources(std::function<const IconResource&(UINT)> icons) {
+        m_icons = std::move(icons);
+    }
     // The icon resource with this number in all its sizes; a null icon if there is none.
     QIcon LoadIcon(UINT id) const;
 

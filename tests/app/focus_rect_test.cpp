@@ -29,11 +29,11 @@ struct Case {
 
 // Dark and light cells, clear and with a disc, and a disc under every data type.
 constexpr Case Cases[] = {
-    {"dark clear cell", DT_INT64, 0, false},      {"light clear cell", DT_INT64, 1, false},
-    {"int64 disc on dark", DT_INT64, 9, true},    {"int64 disc on light", DT_INT64, 10, true},
-    {"float sign disc", DT_FLOAT, 63, true},      {"float exponent disc", DT_FLOAT, 52, true},
-    {"float mantissa disc", DT_FLOAT, 20, true},  {"simd32 disc", DT_SIMD32, 35, true},
-    {"simd16 disc", DT_SIMD16, 44, true},         {"simd8 disc", DT_SIMD8, 7, true},
+    {"dark clear cell", DT_INT64, 0, false},     {"light clear cell", DT_INT64, 1, false},
+    {"int64 disc on dark", DT_INT64, 9, true},   {"int64 disc on light", DT_INT64, 10, true},
+    {"float sign disc", DT_FLOAT, 63, true},     {"float exponent disc", DT_FLOAT, 52, true},
+    {"float mantissa disc", DT_FLOAT, 20, true}, {"simd32 disc", DT_SIMD32, 35, true},
+    {"simd16 disc", DT_SIMD16, 44, true},        {"simd8 disc", DT_SIMD8, 7, true},
 };
 
 using Dot = std::pair<int, int>;
@@ -59,7 +59,9 @@ std::set<Dot> focusDots(const CTavikView* view, int s) {
 // A focus square that no square has: the board as it looks without the rectangle.
 constexpr int NoFocus = -1;
 
-int channelDistance(QRgb a, QRgb b, int shift) { return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)); }
+int channelDistance(QRgb a, QRgb b, int shift) {
+    return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+}
 
 class FocusRectTest : public AppTest {
 protected:
@@ -84,14 +86,18 @@ TEST_F(FocusRectTest, EveryDotDiffersByHalfTheRangeOnScreen) {
         int changed = 0;
         for (int y = 0; y < base.height(); ++y)
             for (int x = 0; x < base.width(); ++x) {
-                const QRgb before = base.pixel(x, y) & 0xFFFFFF, after = focused.pixel(x, y) & 0xFFFFFF;
+                const QRgb before = base.pixel(x, y) & 0xFFFFFF,
+                           after = focused.pixel(x, y) & 0xFFFFFF;
                 if (!dots.count({x, y})) {
-                    if (before != after) ADD_FAILURE() << "pixel " << x << "," << y << " off the focus rectangle changed";
+                    if (before != after)
+                        ADD_FAILURE()
+                            << "pixel " << x << "," << y << " off the focus rectangle changed";
                     continue;
                 }
                 ++changed;
                 EXPECT_EQ(after, before ^ 0x808080u) << x << "," << y;
-                for (const int shift : {0, 8, 16}) EXPECT_EQ(channelDistance(before, after, shift), 128);
+                for (const int shift : {0, 8, 16})
+                    EXPECT_EQ(channelDistance(before, after, shift), 128);
             }
         EXPECT_EQ(changed, static_cast<int>(dots.size()));
         // Drawn a second time, the rectangle takes itself away again.
@@ -116,9 +122,9 @@ QImage rasterise(const QString& pdf, const QString& png) {
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
     QProcess process;
     process.start(gs, {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                       QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r192"),
-                       QStringLiteral("-dFirstPage=1"), QStringLiteral("-dLastPage=1"),
-                       QStringLiteral("-sOutputFile=") + png, pdf});
+                       QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=png16m"),
+                       QStringLiteral("-r192"), QStringLiteral("-dFirstPage=1"),
+                       QStringLiteral("-dLastPage=1"), QStringLiteral("-sOutputFile=") + png, pdf});
     process.waitForFinished(60000);
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
@@ -126,7 +132,8 @@ QImage rasterise(const QString& pdf, const QString& png) {
 // On paper the dots are one screen pixel large and their colour is the inverse, by half the
 // range, of what the page shows there without them: no white dots on white paper.
 TEST_F(FocusRectTest, EveryDotShowsOnAPrintedPage) {
-    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "no ghostscript to read the PDF";
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        GTEST_SKIP() << "no ghostscript to read the PDF";
     QTemporaryDir dir;
     QPrinter reference(QPrinter::HighResolution);
     reference.setOutputFormat(QPrinter::PdfFormat);
@@ -136,7 +143,8 @@ TEST_F(FocusRectTest, EveryDotShowsOnAPrintedPage) {
     // The centre of a screen pixel on the 192-dpi raster of the page.
     const auto at = [&](const QImage& page, int x, int y) {
         return page.pixel(static_cast<int>(origin.x() * 192 / 72 + (x + 0.5) * 192 / screenDpi),
-                          static_cast<int>(origin.y() * 192 / 72 + (y + 0.5) * 192 / screenDpi)) & 0xFFFFFF;
+                          static_cast<int>(origin.y() * 192 / 72 + (y + 0.5) * 192 / screenDpi)) &
+               0xFFFFFF;
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +174,8 @@ TEST_F(FocusRectTest, EveryDotShowsOnAPrintedPage) {
                 nearest = std::min(nearest, channelDistance(before, after, shift));
                 farthest = std::max(farthest, channelDistance(before, after, shift));
             }
-            EXPECT_GE(nearest, 64) << "dot " << x << "," << y << ": " << std::hex << before << " -> " << after;
+            EXPECT_GE(nearest, 64)
+                << "dot " << x << "," << y << ": " << std::hex << before << " -> " << after;
             exact += nearest >= 120 && farthest <= 136;
         }
         EXPECT_GE(exact * 100, static_cast<int>(dots.size()) * 95);

@@ -15,9 +15,9 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QStyleOptionToolBar>
-#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <string>
 #include <vector>
@@ -26,7 +26,8 @@ namespace {
 
 std::vector<QRect> childGeometries(CMainFrame* frame) {
     std::vector<QRect> g;
-    for (CMDIChildWnd* child : frame->Children()) g.push_back(child->SubWindow()->geometry());
+    for (CMDIChildWnd* child : frame->Children())
+        g.push_back(child->SubWindow()->geometry());
     return g;
 }
 
@@ -76,7 +77,8 @@ TEST_F(ShellTest, NewWindowsCascadeFromTheTopLeftAndWrapInsideTheClientArea) {
     for (int n = 0; n < 9; ++n) {
         if (n > 0) {
             pos += QPoint(step, step);
-            if (pos.x() + size.width() > area.width() || pos.y() + size.height() > area.height()) pos = QPoint(0, 0);
+            if (pos.x() + size.width() > area.width() || pos.y() + size.height() > area.height())
+                pos = QPoint(0, 0);
         }
         expected.push_back(QRect(pos, size));
         command(n % 3 == 2 ? ID_WINDOW_NEW : ID_FILE_NEW);
@@ -84,21 +86,25 @@ TEST_F(ShellTest, NewWindowsCascadeFromTheTopLeftAndWrapInsideTheClientArea) {
     ASSERT_EQ(childGeometries(main()), expected);
     // The ninth window has come back to the top left at least once.
     EXPECT_TRUE(std::count(expected.begin(), expected.end(), QRect(QPoint(0, 0), size)) >= 2);
-    for (CMDIChildWnd* child : main()->Children()) expectCaptionInside(child->SubWindow(), area);
+    for (CMDIChildWnd* child : main()->Children())
+        expectCaptionInside(child->SubWindow(), area);
 }
 
 // Cascade keeps the size of every window and stacks them from the back to the front.
 TEST_F(ShellTest, CascadeKeepsEachWindowsSizeAndStacksThemAtCaptionSteps) {
-    for (int n = 1; n < 5; ++n) command(ID_FILE_NEW);
+    for (int n = 1; n < 5; ++n)
+        command(ID_FILE_NEW);
     const auto children = main()->Children();
     ASSERT_EQ(children.size(), 5u);
-    for (int k = 0; k < 5; ++k) children[k]->SubWindow()->resize(300 + 40 * k, 200 + 30 * k);
+    for (int k = 0; k < 5; ++k)
+        children[k]->SubWindow()->resize(300 + 40 * k, 200 + 30 * k);
     children[2]->MDIActivate();
     Pump();
     const auto stacking = main()->MdiArea()->subWindowList(QMdiArea::StackingOrder);
     ASSERT_EQ(stacking.back(), children[2]->SubWindow());
     std::vector<QSize> sizes;
-    for (QMdiSubWindow* sub : stacking) sizes.push_back(sub->size());
+    for (QMdiSubWindow* sub : stacking)
+        sizes.push_back(sub->size());
     command(ID_WINDOW_CASCADE);
     const auto after = main()->MdiArea()->subWindowList(QMdiArea::StackingOrder);
     ASSERT_EQ(after, stacking);
@@ -113,20 +119,23 @@ TEST_F(ShellTest, CascadeKeepsEachWindowsSizeAndStacksThemAtCaptionSteps) {
 // A maximised window comes back in the default size; tiled windows keep theirs as far as
 // the client area leaves room below and right of their cascade position.
 TEST_F(ShellTest, CascadeRestoresMaximisedWindowsAndKeepsTiledOnesInside) {
-    for (int n = 1; n < 5; ++n) command(ID_FILE_NEW);
+    for (int n = 1; n < 5; ++n)
+        command(ID_FILE_NEW);
     command(ID_WINDOW_TILE_HORZ);
     activeChild()->SubWindow()->showMaximized();
     Pump();
     const auto stacking = main()->MdiArea()->subWindowList(QMdiArea::StackingOrder);
     std::vector<QSize> tiled;
-    for (QMdiSubWindow* sub : stacking) tiled.push_back(sub->isMaximized() ? QSize() : sub->size());
+    for (QMdiSubWindow* sub : stacking)
+        tiled.push_back(sub->isMaximized() ? QSize() : sub->size());
     command(ID_WINDOW_CASCADE);
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         QMdiSubWindow* sub = stacking[k];
         EXPECT_FALSE(sub->isMaximized());
         const QSize room(area.width() - k * step, area.height() - k * step);
-        const QSize want = tiled[k].isValid() ? tiled[k].boundedTo(room) : main()->DefaultChildSize();
+        const QSize want =
+            tiled[k].isValid() ? tiled[k].boundedTo(room) : main()->DefaultChildSize();
         EXPECT_EQ(sub->geometry(), QRect(QPoint(k * step, k * step), want));
         EXPECT_GE(sub->width(), 135 * 2);
         expectCaptionInside(sub, area);
@@ -135,7 +144,9 @@ TEST_F(ShellTest, CascadeRestoresMaximisedWindowsAndKeepsTiledOnesInside) {
     command(ID_WINDOW_TILE_VERT);
     const auto tiledAgain = childGeometries(main());
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(tiledAgain[k], QRect(area.width() * k / 5, 0, area.width() * (k + 1) / 5 - area.width() * k / 5, area.height()));
+        EXPECT_EQ(tiledAgain[k],
+                  QRect(area.width() * k / 5, 0, area.width() * (k + 1) / 5 - area.width() * k / 5,
+                        area.height()));
 }
 
 QImage iconImage(const QIcon& icon, int side) {
@@ -156,7 +167,8 @@ TEST_F(ShellTest, BoardWindowsShowTheDocumentIconAndTheMainWindowTheApplicationI
         const IconResource& icon = res::Icon(c.id);
         for (std::size_t i = 0; i < icon.imagePaths.size(); ++i) {
             const int side = res::IconSizes[i];
-            const QImage want = QImage(QString::fromStdString(icon.imagePaths[i])).convertToFormat(QImage::Format_ARGB32);
+            const QImage want = QImage(QString::fromStdString(icon.imagePaths[i]))
+                                    .convertToFormat(QImage::Format_ARGB32);
             EXPECT_EQ(iconImage(c.icon, side), want) << side;
         }
     }
@@ -204,7 +216,8 @@ TEST_F(ShellTest, OnlyTheCheckedItemOfTheMappingAndDatatypesMenusShowsAMark) {
         const char* name;
         QMenu* menu;
         QString checked;
-    } cases[] = {{"Mapping", mapping, QStringLiteral("BERF")}, {"Datatypes", datatypes, QStringLiteral("16-Bit SIMD")}};
+    } cases[] = {{"Mapping", mapping, QStringLiteral("BERF")},
+                 {"Datatypes", datatypes, QStringLiteral("16-Bit SIMD")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.menu->isVisible()) {
@@ -281,19 +294,22 @@ TEST_F(ShellTest, FloatingBarsShowTheirCaptionAndCloseFromIt) {
         int textPixels = 0;
         const QRgb text = bar->palette().color(QPalette::HighlightedText).rgb();
         for (int x = 0; x < bar->width() / 2; ++x)
-            for (int y = 0; y < captionHeight; ++y) textPixels += shot.pixel(x, y) == text;
+            for (int y = 0; y < captionHeight; ++y)
+                textPixels += shot.pixel(x, y) == text;
         EXPECT_GT(textPixels, 20);
         const QRect first = bar->actionGeometry(bar->actions().front());
         EXPECT_EQ(first.top(), dockedTop + captionHeight);
         EXPECT_EQ(bar->height(), bar->sizeHint().height());
         // Dragged by its caption it moves along with the pointer.
         const QPoint before = bar->pos();
-        dragBar(bar, QPoint(30, captionHeight / 2), bar->mapToGlobal(QPoint(30, captionHeight / 2)) + QPoint(40, 30));
+        dragBar(bar, QPoint(30, captionHeight / 2),
+                bar->mapToGlobal(QPoint(30, captionHeight / 2)) + QPoint(40, 30));
         EXPECT_TRUE(bar->isFloating());
         EXPECT_EQ(bar->pos(), before + QPoint(40, 30));
         // The close box at the caption's right end hides the bar.
         const int side = captionHeight - 4;
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 2 - side / 2, 2 + side / 2));
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(bar->width() - 2 - side / 2, 2 + side / 2));
         EXPECT_FALSE(bar->isVisible());
     }
 }

@@ -202,7 +202,8 @@ TEST_F(PrintTest, PrintSetupLetsTheUserChooseThePrinter) {
             return;
         }
         title = dialog->windowTitle();
-        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) printerChoices = printers->count();
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+            printerChoices = printers->count();
         dialog->reject();
     });
     EXPECT_FALSE(RunPrintSetup(nullptr));
