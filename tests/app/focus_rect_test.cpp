@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QProcess>
 #include <QScreen>
@@ -117,6 +118,55 @@ TEST_F(FocusRectTest, EveryDotDiffersByHalfTheRangeOnScreen) {
     }
 }
 
+// Counts the dots that differ from the page beneath by half the range in every channel, and
+// fails for any that differs by less than a quarter in some channel.
+template <typename PixelAt>
+int countExactDots(const std::set<Dot>& dots, PixelAt before, PixelAt after) {
+    int exact = 0;
+    for (const auto& [x, y] : dots) {
+        const QRgb b = before(x, y), a = after(x, y);
+        int nearest = 255, farthest = 0;
+        for (const int shift : {0, 8, 16}) {
+            nearest = std::min(nearest, channelDistance(b, a, shift));
+            farthest = std::max(farthest, channelDistance(b, a, shift));
+        }
+        EXPECT_GE(nearest, 64) << "dot " << x << "," << y << ": " << std::hex << b << " -> " << a;
+        exact += nearest >= 120 && farthest <= 136;
+    }
+    return exact;
+}
+
+// A device that cannot invert (the print preview records the page as a picture) still
+// shows every dot: played back, the page holds the inverted colours.
+TEST_F(FocusRectTest, EveryDotShowsOnADeviceThatCannotInvert) {
+    const auto record = [&](int focus) {
+        view()->m_nFocusSquare = focus;
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            CDC dc(&painter, true);
+            CPrintInfo info;
+            view()->OnPrint(&dc, &info);
+        }
+        QImage page(500, 420, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter player(&page);
+        player.drawPicture(0, 0, picture);
+        return page;
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        prepare(c);
+        const QImage base = record(NoFocus);
+        const QImage focused = record(c.square);
+        const std::set<Dot> dots = focusDots(view(), c.square);
+        const auto at = [](const QImage& image) {
+            return [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+        };
+        EXPECT_GE(countExactDots(dots, at(base), at(focused)) * 100, static_cast<int>(dots.size()) * 95);
+    }
+}
+
 // Renders page 1 of a PDF at 192 dots per inch with ghostscript.
 QImage rasterise(const QString& pdf, const QString& png) {
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
@@ -166,19 +216,8 @@ TEST_F(FocusRectTest, EveryDotShowsOnAPrintedPage) {
         // The few others lie where the paper's outline of a disc reaches a pixel further
         // than the screen's, so their colour was taken from the cell beside the outline.
         const std::set<Dot> dots = focusDots(view(), c.square);
-        int exact = 0;
-        for (const auto& [x, y] : dots) {
-            const QRgb before = at(base, x, y), after = at(focused, x, y);
-            int nearest = 255, farthest = 0;
-            for (const int shift : {0, 8, 16}) {
-                nearest = std::min(nearest, channelDistance(before, after, shift));
-                farthest = std::max(farthest, channelDistance(before, after, shift));
-            }
-            EXPECT_GE(nearest, 64)
-                << "dot " << x << "," << y << ": " << std::hex << before << " -> " << after;
-            exact += nearest >= 120 && farthest <= 136;
-        }
-        EXPECT_GE(exact * 100, static_cast<int>(dots.size()) * 95);
+        const auto pageAt = [&](const QImage& page) { return [&, page](int x, int y) { return at(page, x, y); }; };
+        EXPECT_GE(countExactDots(dots, pageAt(base), pageAt(focused)) * 100, static_cast<int>(dots.size()) * 95);
     }
 }
 
