@@ -54,6 +54,7 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD style) {
     m_mainWindow->setCentralWidget(m_mdiArea);
     m_mainWindow->resize(1000, 760);
     AttachWidget(m_mainWindow, nullptr, nIDResource);
+    if (app) m_mainWindow->setWindowIcon(app->LoadIcon(nIDResource));
     InstallFrameEventBridge(this, m_mainWindow);
     QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mainWindow,
                      [this](QMdiSubWindow* sub) { OnChildActivated(childOf(sub)); });
