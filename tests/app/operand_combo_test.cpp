@@ -158,6 +158,7 @@ TEST_F(OperandTest, ARejectedCharacterInTheMiddleLeavesTheCaretWhereItWasTyped) 
 // A digit typed in the board: the view posts Choose-Assign and forwards the digit, which
 // lands in the dropped list's edit field after the focus moved there.
 TEST_F(OperandTest, AForwardedDigitStartsAnAssignment) {
+    combo().SetCurSel(5); // the digit replaces the text shown, which the focus gain selects
     FocusView();
     frame()->PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0);
     frame()->ForwardCharToOperandCombo('7');
