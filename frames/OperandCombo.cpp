@@ -3,6 +3,7 @@
 // and runs a command that waits for it.
 #include "ChildFrame.h"
 
+#include "OperandFilter.h"
 #include "TavikApp.h"
 
 #include "docview/TavikDoc.h"
@@ -12,8 +13,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-
-#include <cstring>
 
 namespace {
 
@@ -61,9 +60,6 @@ constexpr const char* ClearedOperandList[] = {"___Document-Bitboards - History",
 
 // What FillOperandList re-selects when nothing is selected; no item has this text.
 constexpr const char* DefaultReselect = "0x0101010101010101 - A-File";
-
-// The characters the edit field accepts left of the caret.
-constexpr const char* OperandChars = "0123456789abcdefABCDEFhHxX.";
 
 // The simple beep (MessageBeep's 0xFFFFFFFF).
 constexpr UINT BEEP_SIMPLE = 0xFFFFFFFF;
@@ -170,15 +166,11 @@ void CChildFrame::OnOperandSetFocus() {
 // Removes a character just typed left of the caret that no number text uses, with a beep;
 // the caret stays where that character went in.
 void CChildFrame::FilterTypedChar() {
-    const std::string text = OperandEditText();
-    if (text.empty()) return;
     const DWORD sel = m_wndOperandCombo.GetEditSel();
-    const int start = LOWORD(sel), end = HIWORD(sel);
-    if (start != end || start == 0 || start > static_cast<int>(text.size())) return;
-    const char typed = text[start - 1];
-    if (std::strchr(OperandChars, typed) && typed != '\0') return;
-    SetOperandEditText(text.substr(0, start - 1) + text.substr(start));
-    m_wndOperandCombo.SetEditSel(start - 1, start - 1);
+    const auto filtered = FilterOperandText(OperandEditText(), LOWORD(sel), HIWORD(sel));
+    if (!filtered) return;
+    SetOperandEditText(filtered->text);
+    m_wndOperandCombo.SetEditSel(filtered->caret, filtered->caret);
     MessageBeep(BEEP_SIMPLE);
 }
 
