@@ -1,0 +1,136 @@
+// The open state of the clipboard is kept here; the text lives in the backend: a cache over
+// QClipboard, or a test's fake.
+#include "Clipboard.h"
+
+#include "Wnd.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+// Returns the UTF-8 bytes of text up to its first NUL.
+std::string Utf8UpToNul(const QString& text) {
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return (nul < 0 ? text : text.left(nul)).toUtf8().toStdString();
+}
+
+// QClipboard behind a cache of its text. Qt deletes it together with the clipboard.
+class QtClipboard final : public QObject, public ClipboardBackend {
+public:
+    explicit QtClipboard(QClipboard* clipboard) : QObject(clipboard), m_pClipboard(clipboard) {
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { Refresh(); });
+        Refresh();
+    }
+
+    const std::string* Text() const override { return m_bHasText ? &m_text : nullptr; }
+
+    // Keeps in the cache what the clipboard now holds, even where setText fails with only a
+    // warning (X11), so the program reads back what it wrote.
+    void SetText(std::string block) override {
+        const std::size_t end = std::min(block.find('\0'), block.size());
+        const QString text = QString::fromUtf8(block.data(), qsizetype(end));
+        m_pClipboard->setText(text);
+        m_text = text.toUtf8().toStdString();
+        m_bHasText = true;
+    }
+
+    void Clear() override {
+        m_pClipboard->clear();
+        m_text.clear();
+        m_bHasText = false;
+    }
+
+private:
+    // Reads the clipboard: the one place that may wait for another program.
+    void Refresh() {
+        const QMimeData* data = m_pClipboard->mimeData();
+        m_bHasText = data && data->hasText();
+        m_text = m_bHasText ? Utf8UpToNul(data->text()) : std::string();
+    }
+
+    QClipboard* m_pClipboard;
+    std::string m_text; // stays one object, so a block handed out never dangles
+    bool m_bHasText = false;
+};
+
+// Returns the backend over QClipboard, made at first use; nullptr without a GUI application.
+ClipboardBackend* QtBackend() {
+    static QPointer<QtClipboard> s_backend;
+    if (!s_backend && qGuiApp) s_backend = new QtClipboard(QGuiApplication::clipboard());
+    return s_backend.data();
+}
+
+struct OpenState {
+    bool bOpen = false;
+    HWND window = 0;         // the window that has the clipboard open; 0: the program itself
+    bool bOwnerless = false; // emptied while open without a window
+};
+
+OpenState g_open;
+ClipboardBackend* g_pInstalled = nullptr;
+
+ClipboardBackend* Backend() {
+    return g_pInstalled ? g_pInstalled : QtBackend();
+}
+
+} // namespace
+
+BOOL OpenClipboard(CWnd* owner) {
+    const HWND window = owner ? owner->GetSafeHwnd() : 0;
+    if (g_open.bOpen) return window == g_open.window;
+    ClipboardBackend* backend = Backend();
+    if (!backend || !backend->CanOpen()) return FALSE;
+    g_open = {true, window, false};
+    return TRUE;
+}
+
+BOOL CloseClipboard() {
+    if (!g_open.bOpen) return FALSE;
+    g_open = {};
+    return TRUE;
+}
+
+BOOL EmptyClipboard() {
+    ClipboardBackend* backend = Backend();
+    if (!g_open.bOpen || !backend) return FALSE;
+    backend->Clear();
+    g_open.bOwnerless = g_open.window == 0;
+    return TRUE;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    ClipboardBackend* backend = Backend();
+    return format == CF_TEXT && backend && backend->Text();
+}
+
+const std::string* GetClipboardData(UINT format) {
+    ClipboardBackend* backend = Backend();
+    if (!g_open.bOpen || format != CF_TEXT || !backend) return nullptr;
+    return backend->Text();
+}
+
+BOOL SetClipboardData(UINT format, std::string block) {
+    ClipboardBackend* backend = Backend();
+    if (!g_open.bOpen || g_open.bOwnerless || format != CF_TEXT || !backend) return FALSE;
+    backend->SetText(std::move(block));
+    return TRUE;
+}
+
+ClipboardBackend* SetClipboardBackend(ClipboardBackend* backend) {
+    ClipboardBackend* previous = g_pInstalled;
+    g_pInstalled = backend;
+    g_open = {};
+    return previous;
+}
+
+FakeClipboard::FakeClipboard() : m_pPrevious(SetClipboardBackend(this)) {}
+
+FakeClipboard::~FakeClipboard() {
+    SetClipboardBackend(m_pPrevious);
+}
