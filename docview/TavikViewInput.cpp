@@ -57,8 +57,8 @@ void CTavikView::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
     CView::OnKeyDown(vk, repeat, flags);
 }
 
-// A digit starts choosing an operand for Assign; both are posted, so the frame drops the
-// list down before the operand box receives the digit.
+// Starts choosing an operand for Assign on a digit. Both steps are posted, so the frame
+// drops the list down before the operand box receives the digit.
 void CTavikView::OnChar(UINT ch, UINT repeat, UINT flags) {
     GetDocument()->StopAutoOperations();
     if (ch >= '0' && ch <= '9') {

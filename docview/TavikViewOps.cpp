@@ -107,7 +107,7 @@ void CTavikView::OnTypedOperandOp() {
     SetBitboard(Op(GetDocument()->m_bitboard, GetOperand(), GetDataType()));
 }
 
-// Integer division by zero beeps and leaves the word, the views and the timer as they are.
+// Beeps on integer division by zero and leaves the word, the views and the timer as they are.
 template <std::optional<Bitboard> (*Op)(Bitboard, Bitboard, DataType)>
 void CTavikView::OnDivisionOp() {
     const std::optional<Bitboard> result = Op(GetDocument()->m_bitboard, GetOperand(), GetDataType());

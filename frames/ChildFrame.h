@@ -49,11 +49,22 @@ public:
     // Lists a pasted FEN placement at the top of the FEN box unless it is there already.
     void AddFenEntry(const std::string& text);
 
+    // Auto operation: a binary code run at once (or after choosing an operand), a command
+    // repeated on the timer, and the end of either.
+    void RunBinaryCommand(UINT code);
+    void StartAutoOperation(UINT command);
     // Ends the timer of this window (the view's ID_AUTO_STOP_VIEW handler).
     void StopAutoOperation();
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The period between two runs of a repeated command at the current speed.
+    UINT RepeatPeriod() const { return static_cast<UINT>(m_nSpeed * m_nSpeed / 799); }
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -63,4 +74,44 @@ private:
     void OnType() { SetDataType(T); }
     template <DataType T>
     void OnUpdateType(CCmdUI* ui) { ui->SetCheck(m_dataType == T ? 1 : 0); }
+
+    // FEN box (ChildFrame.cpp).
+    void OnFenDropDown();
+    void OnFenComboNotify(int code);
+
+    // Operand box (OperandCombo.cpp).
+    void OnOperandComboNotify(int code);
+    void OnOperandSetFocus();
+    void FilterTypedChar();
+    void TakeOperand();
+    void ReturnFocusToView();
+    std::string OperandEditText() const;
+    void SetOperandEditText(const std::string& text);
+    bool OperandEditHasFocus() const;
+    void OnOperandDropDown() { DropDownOperandList(); }
+    void OnOperandChooseAssign() { ChooseOperandFor(ID_OP_ASSIGN); }
+    void OnOperandClearList();
+    void OnOperandReinitList();
+    void OnUpdateOperandList(CCmdUI* ui);
+    void OnOperandFix() { m_bFixOperand = !m_bFixOperand; }
+    void OnUpdateOperandFix(CCmdUI* ui) { ui->SetCheck(m_bFixOperand ? 1 : 0); }
+
+    // Binary commands and the timer (AutoOperation.cpp).
+    void RunAtOnce(UINT code);
+    template <UINT Code>
+    void OnBinary() { RunBinaryCommand(Code); }
+    void OnBinaryAssign();
+    template <UINT Code>
+    void OnUpdateBinary(CCmdUI* ui) { ui->SetCheck(m_nCommand == Code ? 1 : 0); }
+    template <UINT Code>
+    void OnUpdateDivision(CCmdUI* ui) {
+        ui->SetCheck(m_nCommand == Code ? 1 : 0);
+        ui->Enable(m_dataType == DT_FLOAT || m_dataType == DT_INT64 ? TRUE : FALSE);
+    }
+    template <UINT Command>
+    void OnUpdateAnimated(CCmdUI* ui) { ui->SetCheck(m_nCommand == Command ? 1 : 0); }
+    void OnAutoRepeat() { StartAutoOperation(m_nLastCommand); }
+    void OnUpdateAutoStop(CCmdUI* ui) { ui->Enable(m_bAutoActive ? TRUE : FALSE); }
+    void OnUpdateAutoRepeat(CCmdUI* ui) { ui->Enable(m_bAutoActive ? FALSE : TRUE); }
+    void OnToolbarDropDown(NMHDR* notify, LRESULT* result);
 };

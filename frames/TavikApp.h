@@ -20,6 +20,9 @@ public:
     int ExitInstance() override;
     void CreateAppFont();
 
+    // Lists every open document's history entry after the first item of the operand box.
+    void AddDocumentHistory(class CComboBox& combo);
+
     void OnAppAbout();
     void OnWindowCloseAll();
 

@@ -3,6 +3,7 @@
 // system's order.
 #include "Accelerators.h"
 
+#include "MessageQueue.h"
 #include "Wnd.h"
 #include "WinApp.h"
 
@@ -10,6 +11,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <utility>
@@ -113,8 +116,9 @@ void trackLocks(const QKeyEvent* e) {
     g_locks.num = (e->nativeModifiers() & Mod2Mask) != 0;
 }
 
-// The main window's accelerators apply inside the main window and its floating bars, not
-// in dialogs or other top-level windows.
+// The main window's accelerators apply inside the main window, its floating bars and the
+// tool and popup windows of the application (a combobox's list), not in dialogs or other
+// top-level windows.
 bool insideMainWindow(const QWidget* w) {
     const CWnd* main = AfxGetMainWnd();
     const QWidget* mainWidget = main ? main->Widget() : nullptr;
@@ -122,6 +126,27 @@ bool insideMainWindow(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
         if (w == mainWidget) return true;
         if (qobject_cast<const QDialog*>(w)) return false;
+        if (w->isWindow() && !w->parentWidget())
+            return w->windowType() == Qt::Tool || w->windowType() == Qt::Popup;
+    }
+    return false;
+}
+
+// The widget Qt hands a key to: the keyboard grabber, else the open popup's focus widget
+// (or the popup), else the focus widget, else the active window.
+QWidget* keyReceiver() {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeWindow();
+}
+
+// Menus run their own keys (arrows, mnemonics, Enter, Escape), as the window system's
+// menu loop does.
+bool isMenu(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QMenu*>(w) || qobject_cast<const QMenuBar*>(w)) return true;
+        if (w->isWindow()) return false;
     }
     return false;
 }
@@ -151,20 +176,18 @@ bool preTranslate(CWnd* wnd, MSG& msg) {
     return false;
 }
 
-// Returns true when the key was consumed.
-bool runKeyPath(QWidget* target, const KeyStroke& key) {
-    CWnd* wnd = CWnd::FromWidget(target);
-    const bool own = isOwnWindow(target, wnd);
-    const HWND handle = wnd ? wnd->m_hWnd : 0;
-    const UINT keyDown = key.alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    if (key.vk != 0) {
-        MSG msg{handle, keyDown, key.vk, 0};
-        if (preTranslate(wnd, msg)) return true;
-    }
-    if (const UINT cmd = acceleratorFor(target, key)) {
-        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
-        return true;
-    }
+// The key the path is handling (GetKeyState answers from it), and whether a
+// PreTranslateMessage asked for it to pass to the focus untranslated.
+struct KeyInFlight {
+    KeyStroke key;
+    bool active = false;
+    bool passToFocus = false;
+};
+KeyInFlight g_inFlight;
+
+// Delivers the key as a plain key, past the accelerators: a window of our own gets
+// WM_KEYDOWN and WM_CHAR, a Qt control its key press (returns false to let Qt deliver it).
+bool deliverPlain(CWnd* wnd, bool own, HWND handle, UINT keyDown, const KeyStroke& key) {
     if (!own || CWnd::FromHandle(handle) != wnd) return false;
     // As the window system's translation does, the character is queued before the key-down
     // is handled, so it arrives after the key-down and before what that handler posts.
@@ -173,6 +196,47 @@ bool runKeyPath(QWidget* target, const KeyStroke& key) {
     return true;
 }
 
+// Returns true when the key was consumed.
+bool runKeyPath(QWidget* target, const KeyStroke& key) {
+    CWnd* wnd = CWnd::FromWidget(target);
+    const bool own = isOwnWindow(target, wnd);
+    const HWND handle = wnd ? wnd->m_hWnd : 0;
+    const UINT keyDown = key.alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    // A handler may run a nested key path (a modal loop); the outer key is restored after.
+    const KeyInFlight outer = std::exchange(g_inFlight, KeyInFlight{key, true, false});
+    struct Restore {
+        KeyInFlight saved;
+        ~Restore() { g_inFlight = saved; }
+    } restore{outer};
+    if (key.vk != 0) {
+        MSG msg{handle, keyDown, key.vk, 0};
+        const bool consumed = preTranslate(wnd, msg);
+        if (g_inFlight.passToFocus) return deliverPlain(wnd, own, handle, keyDown, key);
+        if (consumed) return true;
+    }
+    if (const UINT cmd = acceleratorFor(target, key)) {
+        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
+        return true;
+    }
+    return deliverPlain(wnd, own, handle, keyDown, key);
+}
+
+// The input that waits until no posted message is left: keys and mouse buttons.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel: return true;
+    default: return false;
+    }
+}
+
+// Runs the key path on every key before the focused widget sees it, after the posted
+// messages that wait.
 class KeyPathFilter : public QObject {
 public:
     using QObject::QObject;
@@ -180,14 +244,17 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         const QEvent::Type type = ev->type();
+        // A key that a handler sends to a control itself (not spontaneous, while a message is
+        // dispatched) belongs to that handler and does not wait.
+        if (isInput(type) && (ev->spontaneous() || !MessageQueue::Instance().Dispatching()))
+            MessageQueue::Instance().DispatchPosted();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         const auto* ke = static_cast<QKeyEvent*>(ev);
         if (type != QEvent::ShortcutOverride) trackLocks(ke);
         if (type == QEvent::KeyRelease) return false;
-        // Each key is seen once per hop; act only on the hop of the focus widget.
-        QWidget* target = QApplication::focusWidget();
-        if (!target) target = QApplication::activeWindow();
-        if (!target || obj != target) return false;
+        // Each key is seen once per hop; act only on the hop of the widget Qt hands it to.
+        QWidget* target = keyReceiver();
+        if (!target || obj != target || isMenu(target)) return false;
         const KeyStroke key = TranslateKey(ke);
         if (key.vk == 0 && key.ch == 0) return false;
         if (type == QEvent::ShortcutOverride) {
@@ -249,3 +316,39 @@ void InstallKeyPath() {
 }
 
 LockKeyState CurrentLockKeys() { return g_locks; }
+
+BOOL PassKeyToFocus(MSG*) {
+    g_inFlight.passToFocus = g_inFlight.active;
+    return TRUE;
+}
+
+bool IsEditControlKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    const bool onlyControl = control && !shift && !alt, onlyShift = shift && !control && !alt;
+    switch (msg.wParam) {
+    case 'V':
+    case 'X':
+    case 'C':
+    case 'Z': return onlyControl;
+    case VK_INSERT: return onlyShift || onlyControl;
+    case VK_DELETE: return onlyShift;
+    case VK_BACK: return alt && !shift && !control;
+    default: return false;
+    }
+}
+
+short GetKeyState(int vk) {
+    bool down = false;
+    if (g_inFlight.active) {
+        const KeyStroke& key = g_inFlight.key;
+        down = (vk == static_cast<int>(VK_SHIFT) && key.shift) || (vk == static_cast<int>(VK_CONTROL) && key.control) ||
+               (vk == static_cast<int>(VK_MENU) && key.alt);
+    } else {
+        const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+        down = (vk == static_cast<int>(VK_SHIFT) && mods.testFlag(Qt::ShiftModifier)) ||
+               (vk == static_cast<int>(VK_CONTROL) && mods.testFlag(Qt::ControlModifier)) ||
+               (vk == static_cast<int>(VK_MENU) && mods.testFlag(Qt::AltModifier));
+    }
+    return down ? static_cast<short>(0x8000) : 0;
+}

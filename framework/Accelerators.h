@@ -6,6 +6,7 @@
 // system keys (WM_SYSKEYDOWN) and never reach OnKeyDown or OnChar.
 #pragma once
 
+#include "MessageQueue.h"
 #include "Resources.h"
 
 class QKeyEvent;
@@ -30,6 +31,33 @@ UINT MatchAccelerator(const AcceleratorResource& table, const KeyStroke& key);
 
 // Installs the application-level filter that runs the key path (once).
 void InstallKeyPath();
+
+// Letting a key past the accelerator table. A PreTranslateMessage override in the chain
+// (the view's, a frame's) that wants the focused control to handle a key itself, as an
+// edit field keeps Ctrl+V for pasting, returns PassKeyToFocus(msg) for that key. The key
+// then skips the accelerator table and reaches the focused widget as a plain key: a Qt
+// control (a line edit) gets the key press, a window of our own WM_KEYDOWN and WM_CHAR.
+// Every other key keeps its accelerators. This is what a frame does in the window system
+// when it translates and dispatches the message itself and returns TRUE. For example:
+//
+//   BOOL CChildFrame::PreTranslateMessage(MSG* msg) {
+//       if (IsEditControlKey(*msg) && operand box's edit field has the focus)
+//           return PassKeyToFocus(msg);
+//       return CMDIChildWnd::PreTranslateMessage(msg);
+//   }
+//
+// Always returns TRUE (the chain stops there).
+BOOL PassKeyToFocus(MSG* msg);
+
+// Returns true for the clipboard and undo keys that an edit control handles itself:
+// Ctrl+V, Shift+Insert, Ctrl+X, Shift+Delete, Ctrl+C, Ctrl+Insert, Ctrl+Z and
+// Alt+Backspace (a WM_KEYDOWN or WM_SYSKEYDOWN, with the modifiers of GetKeyState).
+bool IsEditControlKey(const MSG& msg);
+
+// The state of VK_SHIFT, VK_CONTROL or VK_MENU (Alt): negative while the key is down.
+// While the key path handles a key, the answer is as of that key, as the window system
+// answers for the message being handled.
+short GetKeyState(int vk);
 
 // The lock keys as the last key event reported them. Only the X11 platform reports them
 // (Caps Lock and Num Lock); elsewhere, and for Scroll Lock, they read as off.

@@ -44,14 +44,19 @@ constexpr UINT CB_DELETESTRING = 0x0144;
 constexpr UINT CB_GETCOUNT = 0x0146;
 constexpr UINT CB_GETCURSEL = 0x0147;
 constexpr UINT CB_GETLBTEXT = 0x0148;
+constexpr UINT CB_GETLBTEXTLEN = 0x0149;
 constexpr UINT CB_INSERTSTRING = 0x014A;
 constexpr UINT CB_RESETCONTENT = 0x014B;
 constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 constexpr UINT CB_SETEXTENDEDUI = 0x0155;
+constexpr UINT CB_GETEXTENDEDUI = 0x0156;
 constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+constexpr UINT CB_GETTOPINDEX = 0x015B;
 constexpr UINT CB_SETTOPINDEX = 0x015C;
+constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
 constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 constexpr UINT CB_INITSTORAGE = 0x0161;
 
@@ -78,10 +83,18 @@ public:
     int GetLBText(int index, std::string& text) const;      // length, or CB_ERR
     std::string GetLBText(int index) const;
     int SetTopIndex(int index);
+    int GetTopIndex() const;
     BOOL GetDroppedState() const;
+    // Opens (CBN_DROPDOWN) or closes (CBN_CLOSEUP) the list.
     BOOL ShowDropDown(BOOL show = TRUE);
+    // The box with its dropped list, in screen coordinates.
+    void GetDroppedControlRect(CRect* rect) const;
+    // The list is never narrower than the box.
     int SetDroppedWidth(UINT width);
+    int GetDroppedWidth() const;
+    // Extended keyboard interface: Down opens the list; F4 and the mouse wheel do nothing.
     int SetExtendedUI(BOOL extended = TRUE);
+    BOOL GetExtendedUI() const;
     int InitStorage(int items, UINT bytes);
     // Low word: start of the edit selection; high word: its end.
     DWORD GetEditSel() const;
@@ -91,12 +104,16 @@ public:
     // The edit field (nullptr for CBS_DROPDOWNLIST) and the list window (tests drive them).
     QLineEdit* EditWidget() const;
     QWidget* ListWidget() const;
+    QWidget* ButtonWidget() const;
 
     // Handles WM_SETTEXT/WM_CHAR posted to the box (a character posted to the box types it
     // into the edit field, as a key would) and the CB_* messages above.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
+
+    // The control's state and widgets (defined where the widgets are).
+    struct Impl;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> m;
 };

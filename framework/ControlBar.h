@@ -20,6 +20,9 @@ struct ToolBarResource;
 
 class CControlBar : public CWnd {
 public:
+    // Passes WM_COMMAND and WM_NOTIFY of the controls on the bar to the bar's owner, the
+    // frame, so that the frame's OnCommand and OnNotify see the control notifications.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Updates the state of every item through target's command route (idle time).
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
     DWORD GetBarStyle() const { return m_barStyle; }
@@ -56,6 +59,11 @@ public:
     void GetItemRect(int index, CRect* rect) const;
     // Places a control's widget over the slot at index.
     void PlaceControl(int index, CWnd* control);
+    // Lays a control's widget on the bar at rect (the bar's client coordinates, as
+    // GetItemRect gives them), above the items it covers, and shows it if it has
+    // WS_VISIBLE. The bar's layout never moves it afterwards. Controls created with the bar
+    // as parent call this.
+    void PlaceControl(CWnd* control, const CRect& rect);
 
     // The TB_* messages used by the application: TB_COMMANDTOINDEX, TB_SETEXTENDEDSTYLE,
     // TB_GETRECT.

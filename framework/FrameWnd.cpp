@@ -14,11 +14,18 @@
 
 namespace {
 
-// Hands the close and resize events of a Qt-made frame widget to its window.
+// Hands the close, resize and focus events of a Qt-made frame widget to its window. A
+// frame that gets the focus passes it on to its view (OnSetFocus), so the frame widget
+// never keeps it.
 class FrameEventBridge : public QObject {
 public:
-    FrameEventBridge(CWnd* wnd, QObject* parent) : QObject(parent), m_wnd(wnd) {}
+    FrameEventBridge(CWnd* wnd, QObject* parent, bool focusOnly) : QObject(parent), m_wnd(wnd), m_focusOnly(focusOnly) {}
     bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && m_wnd->GetSafeHwnd()) {
+            m_wnd->SendMessage(WM_SETFOCUS);
+            return false;
+        }
+        if (m_focusOnly) return false;
         if (e->type() == QEvent::Close) {
             e->ignore();
             m_wnd->SendMessage(WM_CLOSE);
@@ -30,12 +37,17 @@ public:
 
 private:
     CWnd* m_wnd;
+    bool m_focusOnly;
 };
 
 } // namespace
 
+// A child frame's widget sits inside the MDI sub-window that carries the bridge; focus on
+// either reaches the frame.
 void InstallFrameEventBridge(CWnd* wnd, QWidget* widget) {
-    widget->installEventFilter(new FrameEventBridge(wnd, widget));
+    widget->installEventFilter(new FrameEventBridge(wnd, widget, false));
+    if (QWidget* inner = wnd->Widget(); inner && inner != widget)
+        inner->installEventFilter(new FrameEventBridge(wnd, inner, true));
 }
 
 CFrameWnd::CFrameWnd() = default;
@@ -143,5 +155,15 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+// Passes the focus on to the active view, whether the frame's widget got it or a
+// WM_SETFOCUS was posted or sent to the frame.
+void CFrameWnd::OnSetFocus(CWnd* old) {
+    if (CView* view = GetActiveView(); view && view->Widget()) {
+        view->SetFocus();
+    } else {
+        CWnd::OnSetFocus(old);
+    }
+}
 
 void CFrameWnd::OnClose() { DestroyWindow(); }

@@ -69,6 +69,8 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnClose() override;
+    // Gives the focus to the active view: a frame does not keep the focus itself.
+    void OnSetFocus(CWnd* old) override;
 
 protected:
     QMainWindow* m_mainWindow = nullptr;

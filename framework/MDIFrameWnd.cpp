@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -25,6 +27,42 @@ constexpr const char* WindowListProperty = "tavikWindowList";
 
 CMDIChildWnd* childOf(QMdiSubWindow* sub) {
     return sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub->widget())) : nullptr;
+}
+
+// Remembers how the focus last came to a widget, so that an activation can tell a click
+// into a control from a switch of windows.
+class FocusReasonWatch : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QWidget> widget;
+    Qt::FocusReason reason = Qt::OtherFocusReason;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && obj->isWidgetType()) {
+            widget = static_cast<QWidget*>(obj);
+            reason = static_cast<QFocusEvent*>(e)->reason();
+        }
+        return false;
+    }
+};
+
+FocusReasonWatch* focusWatch() {
+    static QPointer<FocusReasonWatch> watch;
+    if (!watch && qApp) {
+        watch = new FocusReasonWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+    return watch;
+}
+
+// True when a mouse click put the focus into a widget of the child: that click activated
+// the child, and the focus stays where it went.
+bool clickedInto(const CMDIChildWnd* child) {
+    const QWidget* focus = QApplication::focusWidget();
+    const FocusReasonWatch* watch = focusWatch();
+    return focus && child->SubWindow() && child->SubWindow()->isAncestorOf(focus) && watch && watch->widget == focus &&
+           watch->reason == Qt::MouseFocusReason;
 }
 
 } // namespace
@@ -40,6 +78,7 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD style) {
     m_mdiArea->setBackground(QBrush(QColor(128, 128, 128)));
     m_mainWindow->setCentralWidget(m_mdiArea);
     m_mainWindow->resize(1000, 760);
+    focusWatch();
     AttachWidget(m_mainWindow, nullptr, nIDResource);
     InstallFrameEventBridge(this, m_mainWindow);
     QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mainWindow,
@@ -225,7 +264,9 @@ void CMDIFrameWnd::ShowMenu(CMenu* menu) {
 }
 
 // Moves the activation between views when the active child changes, and always shows
-// the menu and caption that belong to the child now active (none: the frame's own).
+// the menu and caption that belong to the child now active (none: the frame's own). The
+// new child's view gets the focus unless a click into one of the child's controls
+// activated it.
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
     if (child != m_lastActive) {
         CMDIChildWnd* old = m_lastActive;
@@ -235,7 +276,7 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
         if (oldView) oldView->OnActivateView(FALSE, newView, oldView);
         if (newView) {
             newView->OnActivateView(TRUE, newView, oldView);
-            if (newView->Widget()) newView->Widget()->setFocus(Qt::OtherFocusReason);
+            if (newView->Widget() && !clickedInto(child)) newView->Widget()->setFocus(Qt::OtherFocusReason);
         }
     }
     ShowMenu(child && child->m_hMenuShared ? child->m_hMenuShared : m_defaultMenu);

@@ -113,7 +113,17 @@ bool MessageQueue::DispatchOne() {
 void MessageQueue::Dispatch(const MSG& msg) {
     CWnd* wnd = FromHandle(msg.hwnd);
     if (!wnd) return; // the window is gone: the message is dropped
+    ++m_dispatchDepth;
     wnd->DispatchPosted(msg);
+    --m_dispatchDepth;
+}
+
+void MessageQueue::DispatchPosted() {
+    while (!m_queue.empty()) {
+        const MSG msg = m_queue.front();
+        m_queue.pop_front();
+        Dispatch(msg);
+    }
 }
 
 void MessageQueue::ProcessAll() {

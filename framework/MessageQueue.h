@@ -11,6 +11,9 @@
 //   while the deque is empty; elapsed periods that were not dispatched coalesce into one.
 //   Periods under 10 ms run at 10 ms. The timer service reads time from a clock that tests
 //   replace with a manual one and advance by hand.
+// - Input comes after posted messages: the key path's filter calls DispatchPosted before
+//   Qt hands a key or mouse-button event to a widget, so what a handler posted runs before
+//   the next input, as the window system takes input only when no posted message waits.
 #pragma once
 
 #include "WinTypes.h"
@@ -50,6 +53,11 @@ public:
     // Dispatches queued messages and due timer ticks until none is left (tests; the event
     // loop does the same one message at a time).
     void ProcessAll();
+    // Dispatches the posted messages, and what they post, until none waits; timer ticks
+    // stay pending (they are lower in priority than input).
+    void DispatchPosted();
+    // True while a posted message is being dispatched.
+    bool Dispatching() const { return m_dispatchDepth > 0; }
 
     // Timers keyed by (window, id). SetTimer replaces and restarts a timer of the same key.
     void SetTimer(HWND hwnd, UINT id, UINT periodMs);
@@ -87,6 +95,7 @@ private:
     HWND m_nextHandle = 1;
     std::uint64_t m_nextOrder = 0;
     bool m_armed = false;
+    int m_dispatchDepth = 0;
     bool m_manualClock = false;
     std::int64_t m_manualNow = 0;
     QObject* m_waker = nullptr;

@@ -15,6 +15,7 @@ constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD TBS_AUTOTICKS = 0x0001;
 constexpr DWORD TBS_VERT = 0x0002;
 constexpr DWORD TBS_HORZ = 0x0000;
+constexpr DWORD TBS_NOTICKS = 0x0010;
 
 // WM_HSCROLL request codes (low word of wParam).
 constexpr int TB_LINEUP = 0;
@@ -31,6 +32,13 @@ constexpr int TB_ENDTRACK = 8;
 constexpr int NM_RELEASEDCAPTURE = -16;
 constexpr int NM_CUSTOMDRAW = -12;
 
+// The custom-draw notification: the slider sends one with CDDS_PREPAINT each time it paints.
+constexpr DWORD CDDS_PREPAINT = 0x0001;
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage = 0;
+};
+
 class CSliderCtrl : public CWnd {
 public:
     CSliderCtrl();
@@ -43,6 +51,15 @@ public:
     void SetPos(int pos);
     void SetTicFreq(int freq);
     int GetTicFreq() const;
+    // Steps of a page key or a click beside the thumb (a fifth of the range unless set), and
+    // of an arrow key (1).
+    void SetPageSize(int size);
+    int GetPageSize() const;
+    void SetLineSize(int size);
+    int GetLineSize() const;
+
+    // Repeats the page step of a held click beside the thumb (the slider's own timer).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     QSlider* Slider() const; // tests drive it
 

@@ -319,6 +319,17 @@ void CToolBar::PlaceControl(int index, CWnd* control) {
     m->layOut();
 }
 
+void CToolBar::PlaceControl(CWnd* control, const CRect& rect) {
+    if (!m->bar || !control || !control->Widget()) return;
+    QWidget* widget = control->Widget();
+    // The rectangle comes from item rectangles, which hold once the bar is laid out.
+    m->layOut();
+    if (widget->parentWidget() != m->bar) widget->setParent(m->bar);
+    widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    widget->raise();
+    widget->setVisible((control->GetStyle() & WS_VISIBLE) != 0);
+}
+
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case TB_COMMANDTOINDEX: return CommandToIndex(static_cast<UINT>(wParam));
@@ -334,11 +345,6 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         GetItemRect(index, reinterpret_cast<CRect*>(lParam));
         return TRUE;
     }
-    case WM_COMMAND:
-    case WM_NOTIFY:
-        // The controls laid over the bar report to the bar's owner, the frame.
-        if (CWnd* owner = GetParent()) return owner->SendMessage(message, wParam, lParam);
-        return 0;
     default: return CControlBar::WindowProc(message, wParam, lParam);
     }
 }

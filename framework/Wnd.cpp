@@ -20,6 +20,7 @@ UINT mouseFlags(const QMouseEvent* e) {
     UINT flags = 0;
     if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
     if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    if (e->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
     if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
     if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
     return flags;
@@ -43,12 +44,12 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         if (m_wnd) m_wnd->HandleResize();
     }
-    void mousePressEvent(QMouseEvent* e) override { mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) mouse(e, WM_LBUTTONUP);
-    }
+    // Qt delivers a double-click as press, release, double-click, release, the order of
+    // the window system's button messages; other buttons than these three send nothing.
+    void mousePressEvent(QMouseEvent* e) override { button(e, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN); }
+    void mouseReleaseEvent(QMouseEvent* e) override { button(e, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP); }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) mouse(e, WM_LBUTTONDBLCLK);
+        button(e, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK);
     }
     void mouseMoveEvent(QMouseEvent* e) override { mouse(e, WM_MOUSEMOVE); }
     void focusInEvent(QFocusEvent*) override {
@@ -63,6 +64,14 @@ protected:
     }
 
 private:
+    void button(QMouseEvent* e, UINT left, UINT right, UINT middle) {
+        switch (e->button()) {
+        case Qt::LeftButton: mouse(e, left); break;
+        case Qt::RightButton: mouse(e, right); break;
+        case Qt::MiddleButton: mouse(e, middle); break;
+        default: break;
+        }
+    }
     void mouse(QMouseEvent* e, UINT message) {
         if (!m_wnd) return;
         const QPoint p = e->position().toPoint();
@@ -342,6 +351,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_RBUTTONDBLCLK: OnRButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_MBUTTONDOWN: OnMButtonDown(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_MBUTTONUP: OnMButtonUp(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_MBUTTONDBLCLK: OnMButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_COMMAND: return OnCommand(wParam, lParam);
     case WM_NOTIFY: {

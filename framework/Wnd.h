@@ -105,6 +105,11 @@ public:
     virtual void OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnLButtonDblClk(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnRButtonDown(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnRButtonUp(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnRButtonDblClk(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnMButtonDown(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnMButtonDblClk(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
     // WM_COMMAND: routes (id, code) through OnCmdMsg. Without a control window in lParam
     // (menus, accelerators) the code is CN_COMMAND; controls pass their window.

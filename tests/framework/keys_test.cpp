@@ -7,13 +7,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,9 @@ const AcceleratorResource Table{128, {
     {FVIRTKEY | FNOINVERT, VK_DIVIDE, CMD_DIV},
     {FVIRTKEY | FCONTROL | FNOINVERT, VK_LEFT, CMD_SHR},
     {FVIRTKEY | FNOINVERT, VK_F9, CMD_FIX},
+    {FVIRTKEY | FCONTROL | FNOINVERT, 'V', static_cast<WORD>(ID_EDIT_PASTE)},
+    {FVIRTKEY | FSHIFT | FNOINVERT, VK_INSERT, static_cast<WORD>(ID_EDIT_PASTE)},
+    {FVIRTKEY | FCONTROL | FNOINVERT, 'Z', static_cast<WORD>(ID_EDIT_UNDO)},
 }};
 
 std::vector<std::string> g_log;
@@ -45,6 +53,8 @@ std::string entry(const char* who, UINT a, UINT b) { return std::string(who) + "
 class KeyWnd : public CWnd {
 public:
     UINT consume = 0;
+    // A key-down of this key posts a command to the parent frame.
+    UINT postsOn = 0;
     BOOL PreTranslateMessage(MSG* msg) override {
         g_log.push_back(entry("wnd:pre", msg->message, static_cast<UINT>(msg->wParam)));
         return msg->wParam == consume;
@@ -52,6 +62,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)
             g_log.push_back(entry("wnd:key", message, static_cast<UINT>(wParam)));
+        if (message == WM_LBUTTONDOWN) g_log.push_back("wnd:button");
+        if (message == WM_KEYDOWN && wParam == postsOn) GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(CMD_ASSIGN, 0));
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -60,11 +72,17 @@ class KeyFrame : public CMDIFrameWnd {
 public:
     KeyWnd view;
     UINT consume = 0;
+    // The keys this frame lets past the accelerators to the focus.
+    std::function<bool(const MSG&)> passes;
     int adds = 0;
 
     int OnCreate() override { return view.Create(this, CRect(0, 0, 200, 200), WS_CHILD | WS_VISIBLE, 50) ? 0 : -1; }
     BOOL PreTranslateMessage(MSG* msg) override {
         g_log.push_back(entry("frame:pre", msg->message, static_cast<UINT>(msg->wParam)));
+        if (passes && passes(*msg)) {
+            g_log.push_back("frame:pass");
+            return PassKeyToFocus(msg);
+        }
         return msg->wParam == consume;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -111,9 +129,10 @@ protected:
     }
     // Presses and releases the key at the focus widget (modifier keys first, as X11 does),
     // then drains the queue.
-    static std::vector<std::string> Press(const Key& k) {
+    static std::vector<std::string> Press(const Key& k, QWidget* receiver = nullptr) {
         g_log.clear();
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k.key, QString::fromLatin1(k.text), k.mods);
+        if (!receiver) receiver = QApplication::focusWidget();
+        QTest::sendKeyEvent(QTest::Click, receiver, k.key, QString::fromLatin1(k.text), k.mods);
         MessageQueue::Instance().ProcessAll();
         return g_log;
     }
@@ -216,6 +235,131 @@ TEST_F(KeyPathTest, AcceleratorsWinOverQtControlsAndShortcuts) {
         EXPECT_EQ(edit->text().toStdString(), c.text);
     }
     EXPECT_EQ(shortcutRuns, 0);
+}
+
+TEST_F(KeyPathTest, AFrameLetsEditKeysPastTheAcceleratorsToTheFocusedEdit) {
+    auto* edit = new QLineEdit(frame->MainWindow());
+    edit->setGeometry(0, 220, 200, 24);
+    edit->show();
+    Focus(edit);
+    frame->passes = [edit](const MSG& msg) { return QApplication::focusWidget() == edit && IsEditControlKey(msg); };
+    QApplication::clipboard()->setText(QStringLiteral("0x1F"));
+    const auto pre = [](UINT message, UINT vk) { return entry("frame:pre", message, vk); };
+    const struct {
+        const char* name;
+        Key key;
+        std::vector<std::string> log;
+        const char* text;
+    } cases[] = {
+        {"Ctrl+V pastes", {Qt::Key_V, "\x16", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'V'), "frame:pass"}, "0x1F"},
+        {"Shift+Insert pastes", {Qt::Key_Insert, "", Qt::ShiftModifier}, {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"}, "0x1F0x1F"},
+        {"+ still runs its accelerator", {Qt::Key_Plus, "+", Qt::ShiftModifier},
+         {pre(WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)}, "0x1F0x1F"},
+        {"Ctrl+Z undoes", {Qt::Key_Z, "\x1a", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'Z'), "frame:pass"}, "0x1F"},
+        {"Alt+Backspace undoes", {Qt::Key_Backspace, "\b", Qt::AltModifier}, {pre(WM_SYSKEYDOWN, VK_BACK), "frame:pass"}, ""},
+        {"Ctrl+Shift+V is no edit key", {Qt::Key_V, "\x16", Qt::ShiftModifier | Qt::ControlModifier}, {pre(WM_KEYDOWN, 'V')}, ""},
+        {"Delete alone is no edit key", {Qt::Key_Delete, "", {}}, {pre(WM_KEYDOWN, VK_DELETE)}, ""},
+        {"Ctrl+C", {Qt::Key_C, "\x03", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'C'), "frame:pass"}, ""},
+        {"Ctrl+Insert", {Qt::Key_Insert, "", Qt::ControlModifier}, {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"}, ""},
+        {"Ctrl+X", {Qt::Key_X, "\x18", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'X'), "frame:pass"}, ""},
+        {"Shift+Delete", {Qt::Key_Delete, "", Qt::ShiftModifier}, {pre(WM_KEYDOWN, VK_DELETE), "frame:pass"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Press(c.key), c.log);
+        EXPECT_EQ(edit->text().toStdString(), c.text);
+    }
+    edit->setText(QStringLiteral("77"));
+    edit->selectAll();
+    Press({Qt::Key_X, "\x18", Qt::ControlModifier});
+    EXPECT_EQ(edit->text().toStdString(), "");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "77");
+    // Without the frame's word the accelerator takes Ctrl+V and the edit keeps its text.
+    frame->passes = nullptr;
+    EXPECT_EQ(Press({Qt::Key_V, "\x16", Qt::ControlModifier}),
+              (std::vector<std::string>{pre(WM_KEYDOWN, 'V'), entry("frame:command", ID_EDIT_PASTE, 1)}));
+    EXPECT_EQ(edit->text().toStdString(), "");
+}
+
+TEST_F(KeyPathTest, AKeyPassedToAWindowOfOurOwnArrivesAsAPlainKey) {
+    frame->passes = [](const MSG& msg) { return msg.wParam == VK_F9; };
+    EXPECT_EQ(Press({Qt::Key_F9, "", {}}),
+              (std::vector<std::string>{entry("wnd:pre", WM_KEYDOWN, VK_F9), entry("frame:pre", WM_KEYDOWN, VK_F9),
+                                        "frame:pass", entry("wnd:key", WM_KEYDOWN, VK_F9)}));
+}
+
+TEST_F(KeyPathTest, WhatAKeyPostsRunsBeforeTheNextInput) {
+    frame->view.postsOn = '1';
+    QWidget* view = frame->view.Widget();
+    const auto key = [](Qt::Key k, const char* text) {
+        return new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+    };
+    const std::vector<std::string> first{entry("wnd:pre", WM_KEYDOWN, '1'), entry("frame:pre", WM_KEYDOWN, '1'),
+                                         entry("wnd:key", WM_KEYDOWN, '1'), entry("wnd:key", WM_CHAR, '1'),
+                                         entry("frame:command", CMD_ASSIGN, 0)};
+    const struct {
+        const char* name;
+        std::function<QEvent*()> next;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"key", [&] { return key(Qt::Key_2, "2"); },
+         {entry("wnd:pre", WM_KEYDOWN, '2'), entry("frame:pre", WM_KEYDOWN, '2'), entry("wnd:key", WM_KEYDOWN, '2'),
+          entry("wnd:key", WM_CHAR, '2')}},
+        {"mouse button", [&] {
+             return new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)),
+                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         },
+         {"wnd:button"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        QCoreApplication::postEvent(view, key(Qt::Key_1, "1"));
+        QCoreApplication::postEvent(view, c.next());
+        QCoreApplication::processEvents();
+        MessageQueue::Instance().ProcessAll();
+        std::vector<std::string> expected = first;
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(g_log, expected);
+    }
+}
+
+TEST_F(KeyPathTest, AcceleratorsRunInTheApplicationsPopupsAndToolWindowsButNotInMenus) {
+    const Key plus{Qt::Key_Plus, "+", Qt::ShiftModifier};
+    const std::vector<std::string> runs{entry("frame:pre", WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)};
+    {
+        SCOPED_TRACE("a popup list");
+        auto* popup = new QFrame(frame->MainWindow(), Qt::Popup);
+        popup->resize(60, 60);
+        popup->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), popup);
+        EXPECT_EQ(Press(plus, popup), runs);
+        delete popup;
+    }
+    {
+        SCOPED_TRACE("a tool window of its own");
+        QWidget tool(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        auto* edit = new QLineEdit(&tool);
+        tool.show();
+        tool.activateWindow();
+        QCoreApplication::processEvents();
+        Focus(edit);
+        EXPECT_EQ(Press(plus), (std::vector<std::string>{entry("frame:command", CMD_ADD, 1)}));
+        EXPECT_EQ(edit->text().toStdString(), "");
+    }
+    {
+        SCOPED_TRACE("a menu");
+        QMenu menu(frame->MainWindow());
+        menu.addAction(QStringLiteral("&Go"));
+        menu.popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+        EXPECT_EQ(Press(plus, &menu), std::vector<std::string>{});
+        EXPECT_EQ(Press({Qt::Key_F9, "", {}}, &menu), std::vector<std::string>{});
+        Press({Qt::Key_Escape, "\x1b", {}}, &menu);
+        EXPECT_FALSE(menu.isVisible());
+    }
 }
 
 TEST_F(KeyPathTest, AMatchedAcceleratorRunsItsHandlerOnce) {

@@ -3,12 +3,14 @@
 #include "framework/ControlBar.h"
 #include "framework/FrameWnd.h"
 #include "framework/MessageQueue.h"
+#include "framework/SliderCtrl.h"
 #include "framework/WinApp.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -31,6 +33,7 @@ constexpr UINT ID_AFTER1 = 207;
 constexpr UINT ID_AFTER2 = 208;
 constexpr UINT ID_LAST = 209;
 constexpr UINT IDC_CONTROL = 300;
+constexpr UINT IDC_SPEED = 301;
 constexpr int CONTROL_CODE = 7;
 
 const std::vector<QColor> StripColors = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta,
@@ -62,6 +65,21 @@ public:
     std::vector<NMTOOLBAR> dropDowns;
     int controlCodes = 0;
     bool checked = true;
+    std::vector<WPARAM> commands;  // wParam of each WM_COMMAND that reached OnCommand
+    std::vector<UINT> notifyIds;   // idFrom of each WM_NOTIFY that reached OnNotify
+    CSliderCtrl* speed = nullptr;  // read at every notification with its id
+    int speedSeen = 0;
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(wParam);
+        return CMDIFrameWnd::OnCommand(wParam, lParam);
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        notifyIds.push_back(hdr->idFrom);
+        if (speed && hdr->idFrom == IDC_SPEED) speedSeen = speed->GetPos();
+        return CMDIFrameWnd::OnNotify(wParam, lParam, result);
+    }
 
     int OnCreate() override {
         if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY))
@@ -328,6 +346,65 @@ TEST_F(ToolBarTest, AControlLaidOverASlotCoversTheItemsItSpans) {
     control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONTROL, CONTROL_CODE), static_cast<LPARAM>(control.m_hWnd));
     EXPECT_EQ(frame->controlCodes, 1);
     control.DestroyWindow();
+}
+
+TEST_F(ToolBarTest, ASliderCreatedOnTheBarStaysWhereItWasPutAndNotifiesTheFrame) {
+    CToolBar& bar = frame->bar;
+    const CRect button = RectOf(ID_LAST);
+    const CRect want(button.left + 12, button.top, button.right + 80, button.bottom - 2);
+    CSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, want, &bar, IDC_SPEED));
+    slider.SetRange(1, 799);
+    slider.SetPos(401);
+    frame->speed = &slider;
+    const auto placed = [&] {
+        const QRect g = slider.Slider()->geometry();
+        return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    };
+    EXPECT_EQ(slider.Slider()->parentWidget(), bar.Bar());
+    EXPECT_EQ(placed(), want);
+    Show();
+    EXPECT_EQ(placed(), want);
+    // The items keep their places; the part of the button the slider leaves free shows.
+    EXPECT_EQ(RectOf(ID_LAST), button);
+    EXPECT_TRUE(ButtonOf(ID_LAST)->isVisible());
+    EXPECT_TRUE(slider.Slider()->isVisible());
+    const QPoint inside(want.left + 20, want.top + want.Height() / 2);
+    EXPECT_EQ(bar.Bar()->childAt(inside), slider.Slider());
+    for (const int width : {500, 1000}) {
+        frame->MainWindow()->resize(width, 400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(placed(), want) << width;
+    }
+
+    // Dragged fully right with the mouse: the frame's OnNotify sees the slider's id and reads
+    // the position the slider ended at.
+    frame->MainWindow()->activateWindow();
+    QApplication::setActiveWindow(frame->MainWindow());
+    QCoreApplication::processEvents();
+    QWidget* w = slider.Slider();
+    const QPoint start(w->width() / 2, w->height() / 2);
+    frame->notifyIds.clear();
+    QTest::mousePress(w, Qt::LeftButton, {}, start);
+    QTest::mouseMove(w, QPoint(w->width() + 40, start.y()));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() + 40, start.y()));
+    EXPECT_EQ(slider.GetPos(), 799);
+    ASSERT_FALSE(frame->notifyIds.empty());
+    EXPECT_EQ(frame->notifyIds.back(), IDC_SPEED);
+    EXPECT_EQ(frame->speedSeen, 799);
+
+    // A control's WM_COMMAND reaches the frame's OnCommand through either kind of bar.
+    CWnd control;
+    ASSERT_TRUE(control.Create(&bar, CRect(0, 0, 10, 10), WS_CHILD, IDC_CONTROL));
+    const WPARAM code = MAKEWPARAM(IDC_CONTROL, CONTROL_CODE);
+    frame->commands.clear();
+    control.GetParent()->SendMessage(WM_COMMAND, code, static_cast<LPARAM>(control.m_hWnd));
+    frame->status.SendMessage(WM_COMMAND, code, static_cast<LPARAM>(control.m_hWnd));
+    EXPECT_EQ(frame->commands, (std::vector<WPARAM>{code, code}));
+    EXPECT_EQ(frame->controlCodes, 2);
+    frame->speed = nullptr;
+    control.DestroyWindow();
+    slider.DestroyWindow();
 }
 
 } // namespace
