@@ -20,7 +20,11 @@ namespace {
 class FrameEventBridge : public QObject {
 public:
     FrameEventBridge(CWnd* wnd, QObject* parent, bool focusOnly) : QObject(parent), m_wnd(wnd), m_focusOnly(focusOnly) {}
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate && m_wnd->GetSafeHwnd()) {
+            reactivateView(watched);
+            return false;
+        }
         if (e->type() == QEvent::FocusIn && m_wnd->GetSafeHwnd()) {
             m_wnd->SendMessage(WM_SETFOCUS);
             return false;
@@ -36,6 +40,16 @@ public:
     }
 
 private:
+    // Tells the active view that its top-level window became active again, as Windows
+    // frames do, so that it can re-read what other programs changed meanwhile (the
+    // clipboard). Child widgets get the same event passed down: only the window acts.
+    void reactivateView(QObject* watched) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        auto* frame = dynamic_cast<CFrameWnd*>(m_wnd);
+        if (!widget || !widget->isWindow() || !frame) return;
+        if (CView* view = frame->GetActiveView()) view->OnActivateView(TRUE, view, view);
+    }
+
     CWnd* m_wnd;
     bool m_focusOnly;
 };
