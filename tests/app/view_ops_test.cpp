@@ -304,6 +304,19 @@ TEST_F(ViewOpsTest, InsertCommandsAreEnabledWhileTheWordIsNonZero) {
     }
 }
 
+TEST_F(ViewOpsTest, UnaryCommandsAreEnabledExactlyWhileABoardWindowIsActive) {
+    const auto enabled = [this](UINT id) {
+        CCmdUI state(id);
+        state.DoUpdate(main(), true);
+        return state.Enabled();
+    };
+    for (const UnaryCase& c : unaryCases()) EXPECT_TRUE(enabled(c.command)) << c.name;
+    m_app->CloseAllDocuments(FALSE);
+    Pump();
+    ASSERT_EQ(activeChild(), nullptr);
+    for (const UnaryCase& c : unaryCases()) EXPECT_FALSE(enabled(c.command)) << c.name;
+}
+
 TEST(FormatDoubleOperand, WritesTheUsualTextWhereItReadsBack) {
     const struct {
         Bitboard word;

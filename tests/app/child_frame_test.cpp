@@ -1,0 +1,131 @@
+// The board window's bars and controls as it is created, the speed slider, and the FEN box.
+#include "frame_fixture.h"
+
+#include <QMainWindow>
+#include <QSlider>
+#include <QToolBar>
+
+namespace {
+
+CRect itemRect(CToolBar& bar, UINT id) {
+    CRect r;
+    bar.GetItemRect(bar.CommandToIndex(id), &r);
+    return r;
+}
+CRect geometry(const QWidget* w) { return CRect(w->x(), w->y(), w->x() + w->width(), w->y() + w->height()); }
+
+TEST_F(FrameTest, CreationLaysEveryControlOverItsSlot) {
+    CommandLogFrame* f = frame();
+    CToolBar& bar = f->m_wndOperandBar;
+    EXPECT_EQ(bar.GetStyle(), 0x50002834u);
+    EXPECT_EQ(f->m_wndFenBar.GetStyle(), 0x50001434u);
+    EXPECT_EQ(f->MainWindow()->toolBarArea(bar.Bar()), Qt::TopToolBarArea);
+    EXPECT_EQ(f->MainWindow()->toolBarArea(f->m_wndFenBar.Bar()), Qt::LeftToolBarArea);
+    for (CToolBar* b : {&bar, &f->m_wndFenBar}) {
+        EXPECT_EQ(b->GetDlgCtrlID(), AFX_IDW_TOOLBAR);
+        EXPECT_EQ(b->GetExtendedStyle(), TBSTYLE_EX_DRAWDDARROWS);
+        EXPECT_FALSE(b->Bar()->isMovable());
+    }
+    EXPECT_TRUE(bar.GetButtonStyle(bar.CommandToIndex(ID_BINARY_ASSIGN)) & TBSTYLE_DROPDOWN);
+
+    // The operand box runs from its slot to the end slot; 220 pixels with its list.
+    const CRect slot = itemRect(bar, IDC_OPERAND_COMBO), end = itemRect(bar, ID_OPERAND_PLACEHOLDER_END);
+    EXPECT_EQ(slot, CRect(33, 4, 56, 27));
+    EXPECT_EQ(end.right, 263);
+    CComboBox& box = f->m_wndOperandCombo;
+    EXPECT_EQ(box.Widget()->parentWidget(), bar.Bar());
+    EXPECT_EQ(box.GetDlgCtrlID(), IDC_OPERAND_COMBO);
+    EXPECT_EQ(box.GetStyle(), 0x50200002u);
+    EXPECT_EQ(geometry(box.Widget()).left, 33);
+    EXPECT_EQ(geometry(box.Widget()).right, 263);
+    EXPECT_EQ(geometry(box.Widget()).top, 4);
+    CRect dropped;
+    box.GetDroppedControlRect(&dropped);
+    EXPECT_EQ(dropped.Height(), 220);
+    EXPECT_EQ(dropped.Width(), 280);
+    EXPECT_TRUE(box.GetExtendedUI());
+    EXPECT_EQ(box.GetFont(), &m_app->m_font);
+
+    // The FEN box over slot 111 of the left bar, 320 pixels with its list, two entries.
+    CComboBox& fen = f->m_wndFenCombo;
+    const CRect fenSlot = itemRect(f->m_wndFenBar, IDC_FEN_COMBO);
+    EXPECT_EQ(fenSlot, CRect(4, 252, 28, 275));
+    EXPECT_EQ(fen.Widget()->parentWidget(), f->m_wndFenBar.Bar());
+    EXPECT_EQ(fen.GetStyle(), 0x50200003u);
+    EXPECT_EQ(geometry(fen.Widget()).left, 4);
+    EXPECT_EQ(geometry(fen.Widget()).top, 252);
+    fen.GetDroppedControlRect(&dropped);
+    EXPECT_EQ(dropped.Height(), 320);
+    EXPECT_EQ(dropped.Width(), 480);
+    EXPECT_TRUE(f->m_bFenCombo);
+    EXPECT_EQ(fen.EditWidget(), nullptr);
+    ASSERT_EQ(fen.GetCount(), 2);
+    EXPECT_EQ(fen.GetLBText(0), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - KQkq");
+    EXPECT_EQ(fen.GetLBText(1), "Clear local Fen");
+
+    // The slider: 12 pixels right of its slot's left edge, 80 past its right, 2 short, as the
+    // slot stood before Assign got its arrow; the arrow has moved the slot on since.
+    EXPECT_EQ(itemRect(bar, ID_AUTO_SPEED), CRect(569, 4, 592, 27));
+    EXPECT_EQ(geometry(f->m_wndSpeedSlider.Widget()), CRect(569, 4, 660, 25));
+    EXPECT_EQ(f->m_wndSpeedSlider.GetStyle(), 0x50040001u);
+    int lo = 0, hi = 0;
+    f->m_wndSpeedSlider.GetRange(lo, hi);
+    EXPECT_EQ(lo, 1);
+    EXPECT_EQ(hi, 799);
+    EXPECT_EQ(f->m_wndSpeedSlider.GetPos(), 401);
+    EXPECT_EQ(f->m_wndSpeedSlider.GetTicFreq(), 100);
+    EXPECT_EQ(f->m_nSpeed, 399);
+
+    EXPECT_TRUE(Checked(bar, ID_TYPE_INT64));
+    EXPECT_FALSE(Checked(bar, ID_TYPE_FLOAT));
+}
+
+TEST_F(FrameTest, TheSliderSetsTheSpeedAsItMoves) {
+    QSlider* slider = frame()->m_wndSpeedSlider.Slider();
+    slider->setFocus(Qt::MouseFocusReason);
+    Pump();
+    const struct {
+        Qt::Key key;
+        int pos, speed;
+    } steps[] = {{Qt::Key_Home, 1, 799}, {Qt::Key_Right, 2, 798}, {Qt::Key_End, 799, 1}, {Qt::Key_Left, 798, 2}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.pos);
+        Key(s.key);
+        EXPECT_EQ(frame()->m_wndSpeedSlider.GetPos(), s.pos);
+        EXPECT_EQ(frame()->m_nSpeed, s.speed);
+    }
+}
+
+TEST_F(FrameTest, AltFOpensTheFenBoxAndAChoicePostsItToTheView) {
+    FocusView();
+    Key(Qt::Key_F, Qt::AltModifier);
+    CComboBox& fen = frame()->m_wndFenCombo;
+    EXPECT_TRUE(fen.GetDroppedState());
+    EXPECT_EQ(CWnd::GetFocus(), &fen);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(frame()->m_strFen, "Clear local Fen");
+    EXPECT_EQ(frame()->Operations(), std::vector<UINT>{ID_OP_FEN_SELECTED});
+    EXPECT_EQ(QApplication::focusWidget(), view()->Widget());
+}
+
+TEST_F(FrameTest, APastedFenIsListedOnceAtTheTopAndOnlyWithAFenBox) {
+    CComboBox& fen = frame()->m_wndFenCombo;
+    fen.SetCurSel(1);
+    frame()->AddFenEntry("8/8/8/8/8/8/8/8");
+    frame()->AddFenEntry("8/8/8/8/8/8/8/8");
+    ASSERT_EQ(fen.GetCount(), 3);
+    EXPECT_EQ(fen.GetLBText(0), "8/8/8/8/8/8/8/8");
+    EXPECT_EQ(fen.GetLBText(fen.GetCurSel()), "Clear local Fen");
+    // A frame without the FEN box lists nothing, and Alt+F does nothing.
+    frame()->m_bFenCombo = false;
+    frame()->AddFenEntry("k7/8/8/8/8/8/8/K7");
+    EXPECT_EQ(fen.GetCount(), 3);
+    FocusView();
+    Key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_FALSE(fen.GetDroppedState());
+    EXPECT_EQ(QApplication::focusWidget(), view()->Widget());
+}
+
+} // namespace
