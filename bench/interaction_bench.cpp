@@ -8,6 +8,7 @@
 #include "frames/ChildFrame.h"
 #include "frames/MainFrame.h"
 #include "frames/TavikApp.h"
+#include "framework/Accelerators.h"
 #include "framework/MessageQueue.h"
 #include "resources/ids.h"
 
@@ -86,6 +87,8 @@ void plusRequest(CTavikApp& app, CMainFrame* main) {
         samples.push_back(micros(end - start));
     }
     printStats("\"+\" key to two repainted views", samples);
+    std::printf("word after %zu additions: 0x%016llX\n", samples.size(),
+                static_cast<unsigned long long>(view->GetDocument()->m_bitboard));
     second->GetChildFrame()->SendMessage(WM_CLOSE);
     drain();
     (void)app;
@@ -155,6 +158,8 @@ void typing(CMainFrame* main) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
+    // Keys reach the accelerators and the views through the key path, as in the program.
+    InstallKeyPath();
     CTavikApp app;
     if (!app.InitInstance()) return 1;
     auto* main = static_cast<CMainFrame*>(app.m_pMainWnd);

@@ -2,7 +2,7 @@
 // and the stop broadcast's per-view end.
 #include "TavikView.h"
 
-#include "Beep.h"
+#include "framework/Beep.h"
 #include "TavikDoc.h"
 #include "frames/ChildFrame.h"
 #include "resources/ids.h"

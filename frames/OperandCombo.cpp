@@ -138,7 +138,8 @@ void CChildFrame::OnOperandSetFocus() {
     }
 }
 
-// Removes a character just typed left of the caret that no number text uses, with a beep.
+// Removes a character just typed left of the caret that no number text uses, with a beep;
+// the caret stays where that character went in.
 void CChildFrame::FilterTypedChar() {
     const std::string text = OperandEditText();
     if (text.empty()) return;
@@ -148,32 +149,27 @@ void CChildFrame::FilterTypedChar() {
     const char typed = text[start - 1];
     if (std::strchr(OperandChars, typed) && typed != '\0') return;
     SetOperandEditText(text.substr(0, start - 1) + text.substr(start));
-    m_wndOperandCombo.SetEditSel(start, start);
+    m_wndOperandCombo.SetEditSel(start - 1, start - 1);
     MessageBeep(BEEP_SIMPLE);
 }
 
-// Reads the typed text or the chosen item as the operand and runs the waiting command.
+// Reads the typed text or the chosen item as the operand and runs the waiting command. An
+// empty text (everything typed erased, or nothing to choose in an emptied list) is taken as
+// a header is: reading it would assign the word 0 that the user never chose.
 void CChildFrame::TakeOperand() {
     CComboBox& combo = m_wndOperandCombo;
-    const std::string typed = m_bTyping ? OperandEditText() : std::string();
-    // An empty list with nothing typed offers no text: take it as a header, so that no
-    // command runs with the word 0 read from nothing.
-    if (combo.GetCount() == 0 && typed.empty()) {
-        m_strOperand.clear();
-        ReturnFocusToView();
-        m_bOperandValid = false;
-        return;
-    }
     if (m_bTyping) {
-        m_strOperand = typed;
-        int index = combo.FindStringExact(-1, typed);
-        if (index == CB_ERR) index = combo.AddString(typed);
-        combo.SetCurSel(index);
+        m_strOperand = OperandEditText();
+        if (!m_strOperand.empty()) {
+            int index = combo.FindStringExact(-1, m_strOperand);
+            if (index == CB_ERR) index = combo.AddString(m_strOperand);
+            combo.SetCurSel(index);
+        }
     } else {
         const int sel = combo.GetCurSel();
         m_strOperand = combo.GetLBText(sel == CB_ERR ? 0 : sel);
     }
-    if (isHeader(m_strOperand)) {
+    if (m_strOperand.empty() || isHeader(m_strOperand)) {
         ReturnFocusToView();
         m_bOperandValid = false;
         return;

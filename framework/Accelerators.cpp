@@ -132,8 +132,8 @@ bool insideMainWindow(const QWidget* w) {
     return false;
 }
 
-// The widget Qt hands a key to: the keyboard grabber, else the open popup's focus widget
-// (or the popup), else the focus widget, else the active window.
+// Returns the widget Qt hands a key to: the keyboard grabber, else the open popup's focus
+// widget (or the popup), else the focus widget, else the active window.
 QWidget* keyReceiver() {
     if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
     if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
@@ -141,8 +141,8 @@ QWidget* keyReceiver() {
     return QApplication::activeWindow();
 }
 
-// Menus run their own keys (arrows, mnemonics, Enter, Escape), as the window system's
-// menu loop does.
+// Returns true inside a menu or the menu bar: menus run their own keys (arrows,
+// mnemonics, Enter, Escape), as the window system's menu loop does.
 bool isMenu(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
         if (qobject_cast<const QMenu*>(w) || qobject_cast<const QMenuBar*>(w)) return true;
@@ -176,7 +176,7 @@ bool preTranslate(CWnd* wnd, MSG& msg) {
     return false;
 }
 
-// The key the path is handling (GetKeyState answers from it), and whether a
+// Holds the key the path is handling (GetKeyState answers from it), and whether a
 // PreTranslateMessage asked for it to pass to the focus untranslated.
 struct KeyInFlight {
     KeyStroke key;
@@ -221,7 +221,8 @@ bool runKeyPath(QWidget* target, const KeyStroke& key) {
     return deliverPlain(wnd, own, handle, keyDown, key);
 }
 
-// The input that waits until no posted message is left: keys and mouse buttons.
+// Returns true for the input that waits until no posted message is left: keys and mouse
+// buttons.
 bool isInput(QEvent::Type type) {
     switch (type) {
     case QEvent::ShortcutOverride:

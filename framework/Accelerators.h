@@ -1,9 +1,11 @@
-// The key path: every key press is seen by an application-level filter before the focused
-// widget. The target window's PreTranslateMessage chain (the window, then its parents)
-// sees it first; then the accelerator table; a matched accelerator becomes WM_COMMAND to
-// the main window (sent at once) and the key stops there. Otherwise the target window
-// gets WM_KEYDOWN and, for a key that types a character, WM_CHAR. Alt combinations are
-// system keys (WM_SYSKEYDOWN) and never reach OnKeyDown or OnChar.
+// The key path: every key press is seen by an application-level filter before the widget
+// Qt hands it to (the focused widget, or an open popup window; menus keep their own keys),
+// and only after the posted messages that wait. The target window's PreTranslateMessage
+// chain (the window, then its parents) sees it first; then the accelerator table; a
+// matched accelerator becomes WM_COMMAND to the main window (sent at once) and the key
+// stops there. Otherwise the target window gets WM_KEYDOWN and, for a key that types a
+// character, WM_CHAR. Alt combinations are system keys (WM_SYSKEYDOWN) and never reach
+// OnKeyDown or OnChar.
 #pragma once
 
 #include "MessageQueue.h"

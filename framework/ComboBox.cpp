@@ -56,8 +56,8 @@ struct CComboBox::Impl {
     bool extendedUI = false;
     bool hasFocus = false;
     bool syncing = false;
+    QString shownText;               // the edit text before the change being validated
 
-    bool isList() const { return (self->m_style & 0x3) == CBS_DROPDOWNLIST; }
     bool autoHScroll() const { return (self->m_style & CBS_AUTOHSCROLL) != 0; }
     bool valid(int i) const { return i >= 0 && i < static_cast<int>(items.size()); }
     bool alive(HWND h) const { return h && CWnd::FromHandle(h) == self; }
@@ -175,7 +175,8 @@ struct CComboBox::Impl {
         const bool ctrl = e->modifiers() & Qt::ControlModifier;
         switch (e->key()) {
         case Qt::Key_F4:
-            if (!extendedUI && !alt && !ctrl) toggle();
+            if (alt || ctrl) return false;
+            if (!extendedUI) toggle();
             return true;
         case Qt::Key_Down:
         case Qt::Key_Up:
@@ -194,7 +195,10 @@ struct CComboBox::Impl {
         default: break;
         }
         if (edit || alt || ctrl) return false;
+        // The selection field moves through the items as a list does.
         switch (e->key()) {
+        case Qt::Key_Left: step(-1); return true;
+        case Qt::Key_Right: step(1); return true;
         case Qt::Key_Home: userSelect(0); return true;
         case Qt::Key_End: userSelect(static_cast<int>(items.size()) - 1); return true;
         case Qt::Key_PageUp:
@@ -244,6 +248,7 @@ struct CComboBox::Impl {
     // The user edited the text: CBN_EDITUPDATE, CBN_EDITCHANGE, and a shown list follows
     // the text to its first item that starts with it.
     void edited() {
+        shownText = edit ? edit->text() : QString();
         syncTitle();
         if (!notify(CBN_EDITUPDATE) || !notify(CBN_EDITCHANGE)) return;
         if (!dropped || !edit || !list) return;
@@ -281,7 +286,7 @@ struct CComboBox::Impl {
     // Refuses an edit that makes the text longer than the limit or, without
     // CBS_AUTOHSCROLL, wider than the field; text set by code is not checked.
     bool fits(const QString& t) const {
-        const QString& old = edit->text();
+        const QString& old = shownText;
         if (t.size() > textLimit && t.size() > old.size()) return false;
         if (autoHScroll()) return true;
         const QFontMetrics fm(edit->font());
@@ -328,17 +333,20 @@ public:
     CComboBox::Impl* m;
 
 protected:
-    bool event(QEvent* e) override {
-        const bool r = QWidget::event(e);
-        if (!m) return r;
-        if (e->type() == QEvent::WindowTitleChange) m->titleChanged();
-        if (e->type() == QEvent::FontChange) m->layOut();
-        if (e->type() == QEvent::Hide) m->close(CBN_SELENDCANCEL);
-        return r;
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (m && e->type() == QEvent::WindowTitleChange) m->titleChanged();
+        if (m && e->type() == QEvent::FontChange) m->layOut();
+    }
+    void hideEvent(QHideEvent*) override {
+        if (m) m->close(CBN_SELENDCANCEL);
     }
     void resizeEvent(QResizeEvent*) override {
         if (m) m->layOut();
     }
+    // Asks a layout (a toolbar's) for the closed box's height.
+    QSize sizeHint() const override { return {width(), m ? m->closedHeight() : height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
 class ComboEdit : public QLineEdit {
@@ -459,8 +467,11 @@ private:
     // Acts on the press where its window receives it, before Qt moves the focus to the
     // widget under it, and again for a press sent to a widget directly.
     bool press(QObject* obj, const QMouseEvent* e) {
+        // A release that never came (the window lost the mouse) is not waited for.
+        if (obj->isWindowType()) swallowRelease = false;
         CComboBox::Impl* box = CComboBox::Impl::droppedBox();
-        if (!box) return false;
+        // A popup menu opened over the list takes its own clicks.
+        if (!box || QApplication::activePopupWidget()) return false;
         QWidget* w = nullptr;
         if (obj->isWidgetType())
             w = static_cast<QWidget*>(obj);
@@ -497,7 +508,7 @@ void CComboBox::Impl::watchFocus() {
     static bool watching = false;
     if (watching || !qApp) return;
     watching = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // Copies the list: a handler may create or destroy boxes.
         const std::vector<Impl*> all = boxes();
         const auto live = [](Impl* b) { return std::find(boxes().begin(), boxes().end(), b) != boxes().end(); };
@@ -508,7 +519,6 @@ void CComboBox::Impl::watchFocus() {
             if (was && !is) b->loseFocus();
             if (!was && is) gained.push_back(b);
         }
-        (void)old;
         for (Impl* b : gained)
             if (live(b) && b->frame && !b->hasFocus && inside(QApplication::focusWidget(), b->frame)) b->gainFocus();
     });
@@ -527,7 +537,11 @@ void CComboBox::Impl::detach() {
     }
     if (display) static_cast<ComboDisplay*>(display.data())->m = nullptr;
     if (arrow) QObject::disconnect(arrow, nullptr, frame, nullptr);
-    delete list.data();
+    if (list) {
+        list->hide();
+        static_cast<ComboList*>(list.data())->m = nullptr;
+    }
+    list = nullptr;
     frame = nullptr;
     edit = nullptr;
     display = nullptr;
@@ -546,7 +560,7 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
     auto* frame = new ComboFrame(m.get(), parent ? parent->Widget() : nullptr);
     m->frame = frame;
     if (m_pFont && !m_pFont->IsEmpty()) frame->setFont(m_pFont->Font());
-    if ((style & 0x3) == CBS_DROPDOWNLIST) {
+    if ((style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST) {
         m->display = new ComboDisplay(m.get(), frame);
         frame->setFocusProxy(m->display);
     } else {
@@ -554,7 +568,10 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
         edit->setValidator(new ComboValidator(m.get(), edit));
         m->edit = edit;
         frame->setFocusProxy(edit);
-        QObject::connect(edit, &QLineEdit::textChanged, frame, [impl = m.get()] { impl->syncTitle(); });
+        QObject::connect(edit, &QLineEdit::textChanged, frame, [impl = m.get()](const QString& t) {
+            impl->shownText = t;
+            impl->syncTitle();
+        });
         QObject::connect(edit, &QLineEdit::textEdited, frame, [impl = m.get()] { impl->edited(); });
     }
     m->arrow = new QToolButton(frame);
@@ -568,15 +585,24 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
             if (!impl->alive(h)) return;
         }
         impl->toggle();
-        impl->arrow->setDown(false);
+        if (impl->arrow) impl->arrow->setDown(false);
     });
-    m->list = new ComboList(m.get(), nullptr);
+    // The list is a window of its own, owned by the box's widget, that takes neither the
+    // activation nor the keyboard: a tooltip-type window, because the offscreen platform
+    // (and some window managers) activate a shown tool window whatever its flags say, and
+    // not a popup, whose key events would skip the key path.
+    m->list = new ComboList(m.get(), frame);
     m->list->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     m->list->setAttribute(Qt::WA_ShowWithoutActivating);
     m->list->setFocusPolicy(Qt::NoFocus);
     m->list->setUniformItemSizes(true);
     m->list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The list window is never active: draw its selection as in an active window.
+    QPalette palette = m->list->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    m->list->setPalette(palette);
     m->list->setFrameShape(QFrame::Box);
     m->list->setLineWidth(1);
     m->list->setFont(frame->font());
@@ -626,6 +652,7 @@ void CComboBox::ResetContent() {
     m->items.clear();
     m->curSel = CB_ERR;
     m->topIndex = 0;
+    m->reserved = 0;
     if (!m->list) return;
     m->list->clear();
     m->setSel(CB_ERR);

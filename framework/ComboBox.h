@@ -66,8 +66,10 @@ public:
     ~CComboBox() override;
 
     // Creates the control as a child of parent. rect's height is the height with the list
-    // dropped; the closed box is one edit line high. Without CBS_AUTOHSCROLL the edit field
-    // refuses text past its visible width.
+    // dropped; the closed box is one edit line high (of the font SetFont gives it). Without
+    // CBS_AUTOHSCROLL the edit field refuses typing past its visible width. CWnd's
+    // SetWindowText and GetWindowText work on the edit text (with CBS_DROPDOWNLIST: select
+    // the item of that text, and read the selected item's text).
     BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
 
     int AddString(const std::string& text);                 // index, or CB_ERR
@@ -101,7 +103,8 @@ public:
     BOOL SetEditSel(int start, int end);
     BOOL LimitText(int maxChars);
 
-    // The edit field (nullptr for CBS_DROPDOWNLIST) and the list window (tests drive them).
+    // The edit field (nullptr for CBS_DROPDOWNLIST), the list window and the arrow button
+    // (tests drive them).
     QLineEdit* EditWidget() const;
     QWidget* ListWidget() const;
     QWidget* ButtonWidget() const;
@@ -109,6 +112,7 @@ public:
     // Handles WM_SETTEXT/WM_CHAR posted to the box (a character posted to the box types it
     // into the edit field, as a key would) and the CB_* messages above.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Closes the list and cuts the widgets loose before they go.
     void OnDestroy() override;
 
     // The control's state and widgets (defined where the widgets are).

@@ -57,7 +57,8 @@ public:
     void SetButtonInfo(int index, UINT id, UINT style, int width);
     // Item rectangle in the toolbar's client coordinates.
     void GetItemRect(int index, CRect* rect) const;
-    // Places a control's widget over the slot at index.
+    // Puts a control's widget into the bar's row in place of the slot at index, as long as
+    // the control (at least the slot); the items it spans give it their room.
     void PlaceControl(int index, CWnd* control);
     // Lays a control's widget on the bar at rect (the bar's client coordinates, as
     // GetItemRect gives them), above the items it covers, and shows it if it has

@@ -19,7 +19,8 @@ namespace {
 // never keeps it.
 class FrameEventBridge : public QObject {
 public:
-    FrameEventBridge(CWnd* wnd, QObject* parent, bool focusOnly) : QObject(parent), m_wnd(wnd), m_focusOnly(focusOnly) {}
+    FrameEventBridge(CWnd* wnd, QObject* parent, bool focusOnly)
+        : QObject(parent), m_wnd(wnd), m_focusOnly(focusOnly) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::WindowActivate && m_wnd->GetSafeHwnd()) {
             reactivateView(watched);
@@ -123,8 +124,14 @@ void CFrameWnd::DockControlBar(CControlBar* bar) {
     tb->show();
 }
 
+// Updates the bars that are shown; one the user hid waits until it is shown again.
 void CFrameWnd::OnIdleUpdateCmdUI() {
-    for (CControlBar* bar : m_controlBars) bar->OnUpdateCmdUI(this, TRUE);
+    const std::vector<CControlBar*> bars = m_controlBars;
+    for (CControlBar* bar : bars) {
+        const QWidget* w = bar->Widget();
+        if (w && w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+        bar->OnUpdateCmdUI(this, TRUE);
+    }
 }
 
 void CFrameWnd::SetMessageText(const std::string& text) {

@@ -56,8 +56,8 @@ FocusReasonWatch* focusWatch() {
     return watch;
 }
 
-// True when a mouse click put the focus into a widget of the child: that click activated
-// the child, and the focus stays where it went.
+// Returns true when a mouse click put the focus into a widget of the child: that click
+// activated the child, and the focus stays where it went.
 bool clickedInto(const CMDIChildWnd* child) {
     const QWidget* focus = QApplication::focusWidget();
     const FocusReasonWatch* watch = focusWatch();
@@ -78,7 +78,6 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD style) {
     m_mdiArea->setBackground(QBrush(QColor(128, 128, 128)));
     m_mainWindow->setCentralWidget(m_mdiArea);
     m_mainWindow->resize(1000, 760);
-    focusWatch();
     AttachWidget(m_mainWindow, nullptr, nIDResource);
     InstallFrameEventBridge(this, m_mainWindow);
     QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mainWindow,
@@ -200,9 +199,11 @@ bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
     return app && app->OnCmdMsg(nID, nCode, extra);
 }
 
+// The bars of every child frame show their own window's states, each through its own
+// frame's route (that frame's view first), not only those of the active child.
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
     CFrameWnd::OnIdleUpdateCmdUI();
-    if (CMDIChildWnd* child = MDIGetActive()) child->OnIdleUpdateCmdUI();
+    for (CMDIChildWnd* child : Children()) child->OnIdleUpdateCmdUI();
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
@@ -268,6 +269,11 @@ void CMDIFrameWnd::ShowMenu(CMenu* menu) {
 // new child's view gets the focus unless a click into one of the child's controls
 // activated it.
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
+    focusWatch(); // from the first activation on, before any click can activate a second child
+    // The MDI area lets go of its active child while the application is inactive. The
+    // window system keeps the child active, and its focus comes back with the application
+    // (into the control that had it), so that is no change of the active child.
+    if (!child && m_lastActive && !Children().empty()) return;
     if (child != m_lastActive) {
         CMDIChildWnd* old = m_lastActive;
         m_lastActive = child;

@@ -11,6 +11,9 @@
 //   while the deque is empty; elapsed periods that were not dispatched coalesce into one.
 //   Periods under 10 ms run at 10 ms. The timer service reads time from a clock that tests
 //   replace with a manual one and advance by hand.
+// - KillTimer also drops a tick of that timer that fell due but was not handled yet, and
+//   SetTimer on an existing id drops it too, so no WM_TIMER of a stopped timer arrives after
+//   the call; the same holds when the window is destroyed.
 // - Input comes after posted messages: the key path's filter calls DispatchPosted before
 //   Qt hands a key or mouse-button event to a widget, so what a handler posted runs before
 //   the next input, as the window system takes input only when no posted message waits.

@@ -39,6 +39,7 @@ struct CSliderCtrl::Impl {
     Press press = Press::None;
     int dragOffset = 0; // from the thumb's leading edge to the pressed point
     QPoint mouseAt;
+    int pageRequest = TB_PAGEDOWN; // the direction a held click pages in
 
     bool vertical() const { return (self->GetStyle() & TBS_VERT) != 0; }
 
@@ -48,15 +49,17 @@ struct CSliderCtrl::Impl {
     void notify(int code) const;
     // Moves to pos (clamped) and sends the request.
     void step(int request, int pos) const;
+    // Steps one page towards p in the held click's direction, unless the thumb has reached p.
     void pageTowards(QPoint p) const;
-    int valueAt(QPoint p) const; // the position whose thumb leading edge lies at p
+    int valueAt(QPoint p) const; // the position that puts the dragged thumb under p
     QRect thumbRect() const;
     QRect grooveRect() const;
 };
 
 class CSliderCtrl::Impl::Widget : public QSlider {
 public:
-    Widget(Impl* impl, Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent), m_impl(impl) {}
+    Widget(Impl* impl, Qt::Orientation orientation, QWidget* parent)
+        : QSlider(orientation, parent), m_impl(impl) {}
     ~Widget() override {
         // Deleted with the bar it lies on: the control keeps no pointer to it.
         if (m_impl && m_impl->self->m_widget == this) m_impl->self->m_widget = nullptr;
@@ -91,6 +94,8 @@ protected:
             return;
         }
         m_impl->press = Press::Page;
+        const bool before = m_impl->vertical() ? p.y() < thumb.top() : p.x() < thumb.left();
+        m_impl->pageRequest = before ? TB_PAGEUP : TB_PAGEDOWN;
         Impl* impl = m_impl;
         impl->pageTowards(p);
         if (impl->self->m_hWnd) impl->self->SetTimer(PageRepeatTimer, PageRepeatMs);
@@ -160,7 +165,8 @@ protected:
         const int notches = e->angleDelta().y() / 120;
         // Turning the wheel away from the user moves towards the minimum, as Up does.
         for (int i = 0; i < std::abs(notches) && m_impl; ++i)
-            m_impl->step(notches > 0 ? TB_LINEUP : TB_LINEDOWN, value() + (notches > 0 ? -1 : 1) * m_impl->lineSize);
+            m_impl->step(notches > 0 ? TB_LINEUP : TB_LINEDOWN,
+                         value() + (notches > 0 ? -1 : 1) * m_impl->lineSize);
     }
 
 private:
@@ -172,7 +178,8 @@ void CSliderCtrl::Impl::scroll(int request) const {
     if (!parent || !widget) return;
     const bool thumb = request == TB_THUMBTRACK || request == TB_THUMBPOSITION;
     const WORD pos = thumb ? static_cast<WORD>(widget->value()) : 0;
-    parent->SendMessage(vertical() ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(request), pos),
+    parent->SendMessage(vertical() ? WM_VSCROLL : WM_HSCROLL,
+                        MAKEWPARAM(static_cast<WORD>(request), pos),
                         static_cast<LPARAM>(self->m_hWnd));
 }
 
@@ -195,12 +202,14 @@ void CSliderCtrl::Impl::step(int request, int pos) const {
 
 QRect CSliderCtrl::Impl::thumbRect() const {
     const QStyleOptionSlider opt = widget->styleOption();
-    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, widget);
+    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
+                                           widget);
 }
 
 QRect CSliderCtrl::Impl::grooveRect() const {
     const QStyleOptionSlider opt = widget->styleOption();
-    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, widget);
+    return widget->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove,
+                                           widget);
 }
 
 int CSliderCtrl::Impl::valueAt(QPoint p) const {
@@ -209,34 +218,43 @@ int CSliderCtrl::Impl::valueAt(QPoint p) const {
     const int first = vert ? groove.top() : groove.left();
     const int span = vert ? groove.height() - thumb.height() : groove.width() - thumb.width();
     const int at = (vert ? p.y() : p.x()) - dragOffset - first;
-    return QStyle::sliderValueFromPosition(widget->minimum(), widget->maximum(), at, std::max(span, 1), false);
+    return QStyle::sliderValueFromPosition(widget->minimum(), widget->maximum(), at,
+                                           std::max(span, 1), false);
 }
 
-// Steps one page towards p, unless the thumb already lies under p.
 void CSliderCtrl::Impl::pageTowards(QPoint p) const {
     if (!widget) return;
     const QRect thumb = thumbRect();
-    if (thumb.contains(p)) return;
-    const bool before = vertical() ? p.y() < thumb.top() : p.x() < thumb.left();
-    if (before)
-        step(TB_PAGEUP, widget->value() - pageSize);
-    else
-        step(TB_PAGEDOWN, widget->value() + pageSize);
+    const bool up = pageRequest == TB_PAGEUP;
+    const bool beyond = vertical() ? (up ? p.y() < thumb.top() : p.y() > thumb.bottom())
+                                   : (up ? p.x() < thumb.left() : p.x() > thumb.right());
+    if (!beyond) return;
+    step(pageRequest, widget->value() + (up ? -pageSize : pageSize));
 }
 
-CSliderCtrl::CSliderCtrl() : m(std::make_unique<Impl>()) { m->self = this; }
+CSliderCtrl::CSliderCtrl() : m(std::make_unique<Impl>()) {
+    m->self = this;
+}
 
 CSliderCtrl::~CSliderCtrl() {
     if (m->widget) m->widget->detach();
 }
 
 BOOL CSliderCtrl::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
-    if (m->widget || !parent || !parent->Widget()) return FALSE;
+    if (m_hWnd || !parent || !parent->Widget()) return FALSE;
+    // A widget of an earlier window that still waits for deletion is no longer ours.
+    if (m->widget) {
+        m->widget->detach();
+        m->widget = nullptr;
+    }
     m_style = style;
     const Qt::Orientation orientation = (style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal;
     auto* widget = new Impl::Widget(m.get(), orientation, parent->Widget());
     m->widget = widget;
     widget->setFocusPolicy(Qt::StrongFocus);
+    // The control paints its whole rectangle, so the bar's items under it do not show.
+    widget->setBackgroundRole(QPalette::Button);
+    widget->setAutoFillBackground(true);
     widget->setSingleStep(m->lineSize);
     widget->setTickPosition((style & TBS_NOTICKS) ? QSlider::NoTicks : QSlider::TicksBelow);
     AttachWidget(widget, parent, id);
@@ -269,7 +287,9 @@ void CSliderCtrl::GetRange(int& minPos, int& maxPos) const {
     maxPos = m->widget ? m->widget->maximum() : 0;
 }
 
-int CSliderCtrl::GetPos() const { return m->widget ? m->widget->value() : 0; }
+int CSliderCtrl::GetPos() const {
+    return m->widget ? m->widget->value() : 0;
+}
 
 void CSliderCtrl::SetPos(int pos) {
     if (m->widget) m->widget->setValue(std::clamp(pos, m->widget->minimum(), m->widget->maximum()));
@@ -281,7 +301,9 @@ void CSliderCtrl::SetTicFreq(int freq) {
     m->widget->setTickInterval(m->ticFreq);
 }
 
-int CSliderCtrl::GetTicFreq() const { return m->ticFreq; }
+int CSliderCtrl::GetTicFreq() const {
+    return m->ticFreq;
+}
 
 void CSliderCtrl::SetPageSize(int size) {
     m->pageSize = std::max(size, 1);
@@ -289,16 +311,22 @@ void CSliderCtrl::SetPageSize(int size) {
     if (m->widget) m->widget->setPageStep(m->pageSize);
 }
 
-int CSliderCtrl::GetPageSize() const { return m->pageSize; }
+int CSliderCtrl::GetPageSize() const {
+    return m->pageSize;
+}
 
 void CSliderCtrl::SetLineSize(int size) {
     m->lineSize = std::max(size, 1);
     if (m->widget) m->widget->setSingleStep(m->lineSize);
 }
 
-int CSliderCtrl::GetLineSize() const { return m->lineSize; }
+int CSliderCtrl::GetLineSize() const {
+    return m->lineSize;
+}
 
-QSlider* CSliderCtrl::Slider() const { return m->widget; }
+QSlider* CSliderCtrl::Slider() const {
+    return m->widget;
+}
 
 LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == PageRepeatTimer) {

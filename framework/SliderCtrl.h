@@ -1,6 +1,7 @@
-// The trackbar: a horizontal slider with a range, a position and tick marks. While it is
-// dragged, clicked or moved by keys it sends WM_HSCROLL and WM_NOTIFY (NM_CUSTOMDRAW while it
-// redraws, NM_RELEASEDCAPTURE when the mouse lets go) to its parent.
+// The trackbar: a slider (horizontal unless TBS_VERT) with a range, a position and tick
+// marks. While it is dragged, clicked or moved by keys it sends WM_HSCROLL (WM_VSCROLL) and
+// WM_NOTIFY (NM_CUSTOMDRAW while it redraws, NM_RELEASEDCAPTURE when the mouse lets go) to
+// its parent; a toolbar parent passes the notifications on to its frame.
 #pragma once
 
 #include "Wnd.h"

@@ -24,7 +24,6 @@
 namespace {
 
 CWinApp* g_app = nullptr;
-int g_beeps = 0;
 
 QString key(const char* section, const char* entry) {
     return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(entry);
@@ -60,14 +59,6 @@ void CloseMainWindowOnTerminationSignals() {
 
 CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
-
-BOOL MessageBeep(UINT) {
-    ++g_beeps;
-    QApplication::beep();
-    return TRUE;
-}
-
-int MessageBeepCount() { return g_beeps; }
 
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "") { g_app = this; }
 

@@ -2,6 +2,7 @@
 // table, the settings store, the key path and idle-time command updates.
 #pragma once
 
+#include "Beep.h" // MessageBeep, which handlers reach through this header
 #include "CmdTarget.h"
 #include "Resources.h"
 
@@ -98,6 +99,3 @@ CWnd* AfxGetMainWnd();
 // Makes SIGTERM, SIGINT and SIGHUP close the main window as the user would, so that
 // what is written at shut-down (the settings) is not lost when the session ends.
 void CloseMainWindowOnTerminationSignals();
-// Sounds the standard beep (counted for tests).
-BOOL MessageBeep(UINT type);
-int MessageBeepCount();

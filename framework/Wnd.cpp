@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -52,11 +54,19 @@ protected:
         button(e, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK);
     }
     void mouseMoveEvent(QMouseEvent* e) override { mouse(e, WM_MOUSEMOVE); }
-    void focusInEvent(QFocusEvent*) override {
-        if (m_wnd) m_wnd->SendMessage(WM_SETFOCUS);
+    // A menu or a tooltip that opens, or the application losing the active window, takes
+    // the focus only in Qt's terms: the window keeps it (a pending command survives), and
+    // its return is no new focus either. Only a real move to another widget counts.
+    void focusInEvent(QFocusEvent* e) override {
+        if (!m_wnd || (m_focused && transient(e->reason()))) return;
+        m_focused = true;
+        m_wnd->SendMessage(WM_SETFOCUS);
     }
-    void focusOutEvent(QFocusEvent*) override {
-        if (m_wnd) m_wnd->SendMessage(WM_KILLFOCUS);
+    void focusOutEvent(QFocusEvent* e) override {
+        if (!m_wnd || !m_focused) return;
+        if (transient(e->reason()) && !focusMovedAway()) return;
+        m_focused = false;
+        m_wnd->SendMessage(WM_KILLFOCUS);
     }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
@@ -72,12 +82,21 @@ private:
         default: break;
         }
     }
+    static bool transient(Qt::FocusReason reason) {
+        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+               reason == Qt::MenuBarFocusReason;
+    }
+    bool focusMovedAway() const {
+        const QWidget* now = QApplication::focusWidget();
+        return now && now != this && !qobject_cast<const QMenu*>(now) && !qobject_cast<const QMenuBar*>(now);
+    }
     void mouse(QMouseEvent* e, UINT message) {
         if (!m_wnd) return;
         const QPoint p = e->position().toPoint();
         m_wnd->SendMessage(message, mouseFlags(e), MakePointParam({p.x(), p.y()}));
     }
     CWnd* m_wnd;
+    bool m_focused = false; // the window was told it has the focus (WM_SETFOCUS)
 };
 
 } // namespace

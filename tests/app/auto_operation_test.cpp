@@ -326,3 +326,60 @@ TEST_F(AutoTest, DivAndModAreEnabledUnderFloatAndInt64Only) {
 }
 
 } // namespace
+
+namespace {
+
+// The request from end to end: an operand chosen in the box, "+" in the board.
+TEST_F(AutoTest, PlusAddsTheChosenOperandToTheWord) {
+    m_doc->m_bitboard = 0x0101010101010101ULL;
+    ClickArrow(operandBar(), ID_BINARY_ASSIGN);
+    ClickItem("0x0F0F0F0F0F0F0F0F");
+    EXPECT_EQ(m_doc->m_bitboard, 0x0F0F0F0F0F0F0F0FULL) << "the arrow's Assign ran once";
+    ASSERT_EQ(QApplication::focusWidget(), view()->Widget());
+    Type("+");
+    EXPECT_EQ(m_doc->m_bitboard, 0x1E1E1E1E1E1E1E1EULL);
+    EXPECT_TRUE(Checked(binaryBar(), ID_BINARY_ADD));
+    Advance(320);
+    EXPECT_FALSE(Checked(binaryBar(), ID_BINARY_ADD));
+    ClickButton(operandBar(), ID_AUTO_REPEAT);
+    Run(50 + 199);
+    EXPECT_EQ(m_doc->m_bitboard, 0x3C3C3C3C3C3C3C3CULL);
+}
+
+TEST_F(AutoTest, StopInOneWindowStopsEveryWindowOfItsDocumentAndNoOther) {
+    CommandLogFrame* second = NewWindow(m_doc);
+    CTavikDoc* other = OpenBoard();
+    CommandLogFrame* first = frame(m_doc, 0);
+    CommandLogFrame* third = frame(other);
+    command(ID_WINDOW_TILE_HORZ); // every bar in sight for the clicks
+    for (CommandLogFrame* f : {first, second, third}) {
+        main()->MDIActivate(f);
+        Pump();
+        ClickArrow(unaryBar(), ID_UNARY_INCREMENT);
+        EXPECT_TRUE(f->m_bAutoActive);
+    }
+    Run(50);
+    EXPECT_EQ(m_doc->m_bitboard, 2u) << "two windows increment the document";
+    EXPECT_EQ(other->m_bitboard, 1u);
+    ClickButton(first->m_wndOperandBar, ID_AUTO_STOP);
+    for (CommandLogFrame* f : {first, second}) {
+        EXPECT_FALSE(f->m_bAutoActive);
+        EXPECT_EQ(f->m_nCommand, None);
+        EXPECT_EQ(f->m_nLastCommand, ID_UNARY_INCREMENT);
+        EXPECT_FALSE(Enabled(f->m_wndOperandBar, ID_AUTO_STOP));
+        EXPECT_TRUE(Enabled(f->m_wndOperandBar, ID_AUTO_REPEAT));
+    }
+    EXPECT_TRUE(third->m_bAutoActive);
+    EXPECT_TRUE(Enabled(third->m_wndOperandBar, ID_AUTO_STOP));
+    Run(199);
+    EXPECT_EQ(m_doc->m_bitboard, 2u);
+    EXPECT_EQ(other->m_bitboard, 2u);
+    // Auto-Repeat resumes the stopped command.
+    main()->MDIActivate(second);
+    Pump();
+    ClickButton(second->m_wndOperandBar, ID_AUTO_REPEAT);
+    Run(50);
+    EXPECT_EQ(m_doc->m_bitboard, 3u);
+}
+
+} // namespace

@@ -52,7 +52,6 @@ public:
 class RecordingFrame : public CChildFrame {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        // Control notifications (lParam names the control) are the operand box's own traffic.
         if (message == WM_COMMAND && lParam == 0) {
             const auto* view = dynamic_cast<const RecordingView*>(GetActiveView());
             g_boardLog.push_back("frame " + std::to_string(LOWORD(wParam)) + (view ? " " + view->State() : ""));

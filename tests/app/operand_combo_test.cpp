@@ -132,6 +132,37 @@ TEST_F(OperandTest, ConfirmingATypedTextListsItOnceAndReadsItUnderTheDataType) {
     EXPECT_TRUE(frame()->Operations().empty());
 }
 
+TEST_F(OperandTest, ARejectedCharacterInTheMiddleLeavesTheCaretWhereItWasTyped) {
+    FocusBox();
+    Type("0x12");
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    const int before = Beeps();
+    Type("g");
+    EXPECT_EQ(combo().GetWindowText(), "0x12");
+    EXPECT_EQ(combo().GetEditSel(), static_cast<DWORD>((2 << 16) | 2));
+    EXPECT_EQ(Beeps() - before, 1);
+    Type("f");
+    EXPECT_EQ(combo().GetWindowText(), "0xf12");
+}
+
+// A digit typed in the board: the view posts Choose-Assign and forwards the digit, which
+// lands in the dropped list's edit field after the focus moved there.
+TEST_F(OperandTest, AForwardedDigitStartsAnAssignment) {
+    FocusView();
+    frame()->PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0);
+    frame()->ForwardCharToOperandCombo('7');
+    Pump();
+    EXPECT_EQ(combo().GetWindowText(), "7");
+    EXPECT_TRUE(combo().GetDroppedState());
+    EXPECT_TRUE(frame()->m_bCommandPending);
+    Type("2");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(frame()->m_operand, 72u);
+    EXPECT_EQ(frame()->Operations(), std::vector<UINT>{ID_OP_ASSIGN});
+    EXPECT_EQ(QApplication::focusWidget(), view()->Widget());
+}
+
 // Each row: how the box gets its operand, then what the operand and the waiting command are.
 TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
     const struct {
@@ -144,6 +175,10 @@ TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
         {"Down to the first file and Enter", [&] { for (int i = 0; i < 3; ++i) Key(Qt::Key_Down); Key(Qt::Key_Return); },
          true, {ID_OP_ASSIGN}},
         {"a header is no operand", [&] { ClickItem("______Areas_______"); }, false, {}},
+        {"an erased text is no operand", [&] { Type("5"); Key(Qt::Key_Backspace); Key(Qt::Key_Return); }, false, {}},
+        {"a typed number", [&] { Type("5"); Key(Qt::Key_Return); }, true, {ID_OP_ASSIGN}},
+        {"Down after typing takes the item", [&] { Type("0x0"); Key(Qt::Key_Down); Key(Qt::Key_Return); }, true,
+         {ID_OP_ASSIGN}},
         {"Escape cancels", [&] { Key(Qt::Key_Escape); }, false, {}},
         {"a click elsewhere cancels", [&] { Click(view()->Widget(), QPoint(200, 200)); }, false, {}},
         {"the focus moving on", [&] { view()->SetFocus(); Pump(); }, false, {}},
@@ -179,6 +214,27 @@ TEST_F(OperandTest, AFocusGainShowsTheSelectionAtTheTopAndClearsAWaitingCommand)
     EXPECT_EQ(frame()->m_strOperand, "0x0102040810204080");
     EXPECT_EQ(combo().GetTopIndex(), 20);
     EXPECT_FALSE(frame()->m_bOperandValid) << "the focus reads no operand";
+}
+
+// Hex to Combo (F3) and Insert Double put the board's word into the box as the operand.
+TEST_F(OperandTest, TheBoardsWordGoesIntoTheBoxAsHexOrAsDouble) {
+    CToolBar& bar = frame()->m_wndOperandBar;
+    EXPECT_FALSE(Enabled(bar, ID_OPERAND_INSERT_HEX)) << "the word is 0";
+    EXPECT_FALSE(Enabled(bar, ID_OPERAND_INSERT_DOUBLE));
+    m_doc->m_bitboard = 0xFF;
+    FocusView();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(combo().GetLBText(1), "0x00000000000000FF - Wenk1");
+    EXPECT_EQ(combo().GetCurSel(), 1);
+    EXPECT_EQ(combo().GetWindowText(), "0x00000000000000FF - Wenk1");
+    EXPECT_EQ(frame()->m_operand, 0xFFu);
+    m_doc->m_bitboard = 0x3FF0000000000000ULL;
+    ClickButton(bar, ID_OPERAND_INSERT_DOUBLE);
+    EXPECT_EQ(combo().GetCount(), 35);
+    EXPECT_EQ(combo().GetLBText(34), "1");
+    EXPECT_EQ(combo().GetCurSel(), 34);
+    EXPECT_EQ(frame()->m_operand, 0x3FF0000000000000u);
+    EXPECT_TRUE(frame()->m_bOperandValid);
 }
 
 TEST_F(OperandTest, InsertedTextsBecomeTheOperandWithoutRunningAnything) {

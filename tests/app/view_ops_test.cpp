@@ -1,6 +1,6 @@
 #include "board_fixture.h"
 
-#include "docview/Beep.h"
+#include "framework/Beep.h"
 #include "engine/text.h"
 #include "../support/random_words.h"
 

@@ -64,7 +64,8 @@ public:
             EXPECT_NE(from, nullptr);
             EXPECT_EQ(from ? from->GetDlgCtrlID() : 0u, LOWORD(wParam));
             const int code = static_cast<std::int16_t>(HIWORD(wParam));
-            g_log.push_back(std::string(LOWORD(wParam) == IDC_BOX ? "" : "list:") + codeName(code));
+            const WORD id = LOWORD(wParam);
+            g_log.push_back(std::string(id == IDC_BOX ? "" : id == IDC_LISTBOX ? "list:" : "other:") + codeName(code));
             if (onNotify) onNotify(code);
             return 0;
         }
@@ -261,6 +262,25 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
              EXPECT_EQ(frame->other.presses, 0);
              EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
          }},
+        {"a click into the edit closes the open list and places the caret", true, false, Dropped,
+         [&] { click(box.EditWidget(), {3, box.EditWidget()->height() / 2}); }, {"SELENDCANCEL", "CLOSEUP"},
+         [&] {
+             EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
+             EXPECT_EQ(box.GetEditSel(), 0u);
+         }},
+        {"a popup menu over the open list takes its own click", true, false, Dropped,
+         [&] {
+             QMenu menu;
+             int triggered = 0;
+             QObject::connect(menu.addAction("Item"), &QAction::triggered, [&] { ++triggered; });
+             menu.popup(frame->MainWindow()->mapToGlobal(QPoint(50, 350)));
+             QCoreApplication::processEvents();
+             QWidget* item = &menu;
+             click(item, menu.actionGeometry(menu.actions().front()).center());
+             QCoreApplication::processEvents();
+             EXPECT_EQ(triggered, 1);
+         },
+         {}, {}},
         {"the arrow opens the list", true, false, Unfocused,
          [&] { click(box.ButtonWidget(), box.ButtonWidget()->rect().center()); }, {"SETFOCUS", "DROPDOWN"},
          [&] {
@@ -299,6 +319,14 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
          [&] { key(Qt::Key_D); }, {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetWindowText(), "delta"); }},
         {"drop-down list: End", true, true, Focused, [&] { key(Qt::Key_End); }, {"list:SELCHANGE"},
          [&] { EXPECT_EQ(listBox.GetCurSel(), 5); }},
+        {"drop-down list: Right", true, true, Focused, [&] { key(Qt::Key_Right); }, {"list:SELCHANGE"},
+         [&] { EXPECT_EQ(listBox.GetCurSel(), 2); }},
+        {"drop-down list: Home at the first item", true, true, Focused,
+         [&] {
+             key(Qt::Key_Home);
+             key(Qt::Key_Home);
+         },
+         {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetCurSel(), 0); }},
         {"drop-down list: Enter", true, true, Dropped, [&] { key(Qt::Key_Return); },
          {"list:SELENDOK", "list:CLOSEUP"}, {}},
         {"drop-down list: losing the focus", true, true, Dropped, [&] { box.SetFocus(); },
@@ -320,6 +348,338 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
         EXPECT_EQ(g_log, c.log);
         if (c.check) c.check();
         b.ShowDropDown(FALSE);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComboTest, ItemsStayInTheirOrderAndTheSelectionFollowsThem) {
+    box.ResetContent();
+    EXPECT_EQ(box.GetCount(), 0);
+    EXPECT_EQ(box.GetWindowText(), "");
+    EXPECT_EQ(box.AddString("b"), 0);
+    EXPECT_EQ(box.AddString("a"), 1);
+    EXPECT_EQ(box.InsertString(0, "head"), 0);
+    EXPECT_EQ(box.InsertString(-1, "tail"), 3);
+    EXPECT_EQ(box.InsertString(4, "end"), 4);
+    EXPECT_EQ(box.InsertString(9, "nowhere"), CB_ERR);
+    EXPECT_EQ(box.GetCount(), 5);
+    EXPECT_EQ(box.GetLBText(1), "b");
+    std::string text;
+    EXPECT_EQ(box.GetLBText(3, text), 4);
+    EXPECT_EQ(text, "tail");
+    EXPECT_EQ(box.GetLBText(5, text), CB_ERR);
+
+    // The selection moves with inserted and deleted items; the edit keeps its text.
+    EXPECT_EQ(box.SetCurSel(2), 2);
+    EXPECT_EQ(box.GetWindowText(), "a");
+    box.InsertString(1, "new");
+    EXPECT_EQ(box.GetCurSel(), 3);
+    EXPECT_EQ(box.DeleteString(0), 5);
+    EXPECT_EQ(box.GetCurSel(), 2);
+    EXPECT_EQ(box.DeleteString(2), 4);
+    EXPECT_EQ(box.GetCurSel(), CB_ERR);
+    EXPECT_EQ(box.GetWindowText(), "a");
+    EXPECT_EQ(box.DeleteString(7), CB_ERR);
+    EXPECT_EQ(box.SetCurSel(-1), CB_ERR);
+    EXPECT_EQ(box.GetWindowText(), "");
+    EXPECT_EQ(box.SetCurSel(10), CB_ERR);
+    EXPECT_EQ(box.GetCurSel(), CB_ERR);
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(ComboTest, FindStringExactMatchesWholeTextsInAnyCase) {
+    box.ResetContent();
+    for (const char* s : {"0xff", "Alpha", "alphabet", "ALPHA", "0xFF - Wenk1"}) box.AddString(s);
+    const struct {
+        const char* name;
+        int start;
+        const char* text;
+        int found;
+    } cases[] = {
+        {"from the top", -1, "alpha", 1},
+        {"after the first match", 1, "alpha", 3},
+        {"wrapping around", 3, "alpha", 1},
+        {"the start item itself last", 0, "0XFF", 0},
+        {"a prefix is no match", -1, "alph", CB_ERR},
+        {"longer text is no match", -1, "0xff - wenk", CB_ERR},
+        {"whole entry", -1, "0XFF - WENK1", 4},
+        {"start past the end searches all", 9, "alphabet", 2},
+        {"empty text", -1, "", CB_ERR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(box.FindStringExact(c.start, c.text), c.found);
+        EXPECT_EQ(box.SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
+                  c.found);
+    }
+}
+
+TEST_F(ComboTest, MessagesReachTheOperations) {
+    box.ResetContent();
+    const auto send = [&](UINT message, WPARAM w = 0, LPARAM l = 0) { return box.SendMessage(message, w, l); };
+    EXPECT_EQ(send(CB_INITSTORAGE, 256, 32), 256);
+    EXPECT_EQ(send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one")), 0);
+    EXPECT_EQ(send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("three")), 1);
+    EXPECT_EQ(send(CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("two")), 1);
+    EXPECT_EQ(send(CB_GETCOUNT), 3);
+    EXPECT_EQ(send(CB_SETCURSEL, 2), 2);
+    EXPECT_EQ(send(CB_GETCURSEL), 2);
+    char buffer[16] = {};
+    EXPECT_EQ(send(CB_GETLBTEXTLEN, 1), 3);
+    EXPECT_EQ(send(CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(buffer)), 3);
+    EXPECT_STREQ(buffer, "two");
+    EXPECT_EQ(box.GetWindowText(), "three");
+    EXPECT_EQ(send(CB_SETEDITSEL, 0, static_cast<LPARAM>(MAKEWPARAM(1, 3))), TRUE);
+    EXPECT_EQ(send(CB_GETEDITSEL), static_cast<LRESULT>(MAKEWPARAM(1, 3)));
+    EXPECT_EQ(send(CB_SETDROPPEDWIDTH, 300), 300);
+    EXPECT_EQ(send(CB_GETDROPPEDWIDTH), 300);
+    EXPECT_EQ(send(CB_SETEXTENDEDUI, TRUE), CB_OKAY);
+    EXPECT_EQ(send(CB_GETEXTENDEDUI), TRUE);
+    EXPECT_EQ(send(CB_SETTOPINDEX, 1), CB_OKAY);
+    EXPECT_EQ(send(CB_SETTOPINDEX, 5), CB_ERR);
+    EXPECT_EQ(send(CB_SHOWDROPDOWN, TRUE), TRUE);
+    EXPECT_EQ(send(CB_GETDROPPEDSTATE), TRUE);
+    EXPECT_EQ(send(CB_SHOWDROPDOWN, FALSE), TRUE);
+    EXPECT_EQ(send(CB_GETDROPPEDSTATE), FALSE);
+    EXPECT_EQ(g_log, (Log{"DROPDOWN", "CLOSEUP"}));
+    EXPECT_EQ(send(CB_DELETESTRING, 0), 2);
+    EXPECT_EQ(send(CB_LIMITTEXT, 4), TRUE);
+    EXPECT_EQ(send(CB_RESETCONTENT), CB_OKAY);
+    EXPECT_EQ(send(CB_GETCOUNT), 0);
+    EXPECT_EQ(listBox.SendMessage(CB_GETEDITSEL), static_cast<LRESULT>(static_cast<DWORD>(CB_ERR)));
+}
+
+TEST_F(ComboTest, EditSelectionIsClampedAndOrdered) {
+    box.SetWindowText("abcdef");
+    const struct {
+        const char* name;
+        int start, end;
+        int selStart, selEnd;
+    } cases[] = {
+        {"a range", 1, 3, 1, 3},
+        {"a caret", 2, 2, 2, 2},
+        {"to the end", 2, -1, 2, 6},
+        {"everything", 0, -1, 0, 6},
+        {"past the end", 9, 9, 6, 6},
+        {"backwards", 4, 1, 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(box.SetEditSel(c.start, c.end));
+        EXPECT_EQ(box.GetEditSel(), static_cast<DWORD>(MAKEWPARAM(static_cast<WORD>(c.selStart), static_cast<WORD>(c.selEnd))));
+    }
+    // -1 removes the selection and leaves the caret.
+    box.SetEditSel(1, 3);
+    box.SetEditSel(-1, 0);
+    EXPECT_FALSE(box.EditWidget()->hasSelectedText());
+    EXPECT_EQ(box.GetWindowText(), "abcdef");
+}
+
+TEST_F(ComboTest, TypingStopsAtTheVisibleWidthWithoutAutoScroll) {
+    CComboBox scrolling;
+    ASSERT_TRUE(scrolling.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(10, 60, 290, 280),
+                                 &frame->host, 112));
+    scrolling.SetFont(&font);
+    for (CComboBox* b : {&box, &scrolling}) {
+        const bool scrolls = b == &scrolling;
+        SCOPED_TRACE(scrolls ? "with CBS_AUTOHSCROLL" : "without CBS_AUTOHSCROLL");
+        b->SetFocus();
+        g_log.clear();
+        for (int i = 0; i < 60; ++i) key(Qt::Key_0);
+        const QLineEdit* edit = b->EditWidget();
+        const std::string text = b->GetWindowText();
+        const auto updates = std::count(g_log.begin(), g_log.end(), scrolls ? "other:EDITUPDATE" : "EDITUPDATE");
+        // Each accepted key notified; a refused one sent nothing.
+        EXPECT_EQ(updates, static_cast<long>(text.size()));
+        if (scrolls) {
+            EXPECT_EQ(text.size(), 60u);
+        } else {
+            EXPECT_LT(text.size(), 60u);
+            EXPECT_GT(text.size(), 5u);
+            const QFontMetrics fm(edit->font());
+            EXPECT_LE(fm.horizontalAdvance(edit->text()), edit->width());
+            EXPECT_GT(fm.horizontalAdvance(edit->text() + "00"), edit->width() - 12);
+            EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().right(), edit->width());
+        }
+    }
+    // Text set by code is kept whole, and deleting from it still works.
+    const std::string longText(60, '1');
+    box.SetFocus();
+    box.SetWindowText(longText);
+    EXPECT_EQ(box.GetWindowText(), longText);
+    box.SetEditSel(60, 60);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(box.GetWindowText(), std::string(59, '1'));
+}
+
+TEST_F(ComboTest, LimitTextStopsTypingButNotCode) {
+    box.LimitText(3);
+    box.SetFocus();
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) key(k);
+    box.PostMessage(WM_CHAR, '5');
+    MessageQueue::Instance().ProcessAll();
+    EXPECT_EQ(box.GetWindowText(), "123");
+    box.SetWindowText("12345");
+    EXPECT_EQ(box.GetWindowText(), "12345");
+}
+
+TEST_F(ComboTest, TheClosedBoxIsOneEditLineHighAndTheListHangsBelowIt) {
+    const int line = QFontMetrics(font.Font()).height();
+    const QWidget* w = box.Widget();
+    EXPECT_EQ(w->geometry(), QRect(10, 10, 280, line + 8));
+    EXPECT_EQ(listBox.Widget()->geometry(), QRect(400, 10, 200, line + 8));
+    CRect dropped;
+    box.GetDroppedControlRect(&dropped);
+    EXPECT_EQ(dropped.Height(), 220);
+    EXPECT_EQ(dropped.Width(), 280);
+
+    // Few items: the list is as high as they are.
+    box.SetFocus();
+    box.ShowDropDown();
+    const auto* view = static_cast<QAbstractItemView*>(box.ListWidget());
+    const int row = view->sizeHintForRow(0);
+    const QPoint below = w->mapToGlobal(QPoint(0, w->height()));
+    EXPECT_EQ(box.ListWidget()->geometry(), QRect(below.x(), below.y(), 280, 6 * row + 2));
+    box.ShowDropDown(FALSE);
+
+    // Many items: the list fills the rectangle's height, in whole rows.
+    for (int i = 0; i < 40; ++i) box.AddString("item " + std::to_string(i));
+    box.ShowDropDown();
+    const int height = box.ListWidget()->height();
+    EXPECT_LE(height, 220 - (line + 8));
+    EXPECT_GT(height, 220 - (line + 8) - row);
+    EXPECT_EQ((height - 2) % row, 0);
+    box.ShowDropDown(FALSE);
+
+    // The top index set while closed is the first row shown.
+    EXPECT_EQ(box.SetTopIndex(20), CB_OKAY);
+    box.ShowDropDown();
+    EXPECT_EQ(box.GetTopIndex(), 20);
+    box.ShowDropDown(FALSE);
+
+    // The drop-down list is as wide as its dropped width.
+    listBox.SetFocus();
+    listBox.ShowDropDown();
+    EXPECT_EQ(listBox.ListWidget()->width(), 480);
+    EXPECT_EQ(listBox.GetDroppedWidth(), 480);
+    listBox.ShowDropDown(FALSE);
+
+    // A larger font makes a higher box.
+    LOGFONT lf;
+    lf.lfHeight = 30;
+    lf.lfFaceName = "Tahoma";
+    CFont large;
+    large.CreateFontIndirect(&lf);
+    box.SetFont(&large);
+    EXPECT_EQ(w->height(), QFontMetrics(large.Font()).height() + 8);
+    EXPECT_GT(w->height(), line + 8);
+}
+
+TEST_F(ComboTest, AcceleratorsKeepWorkingWhileTheListIsOpen) {
+    box.SetFocus();
+    box.SetWindowText("12");
+    box.SetEditSel(2, 2);
+    box.ShowDropDown();
+    g_log.clear();
+    key(Qt::Key_Plus, Qt::ShiftModifier);
+    key(Qt::Key_F9);
+    key(Qt::Key_3);
+    EXPECT_EQ(g_log, (Log{"command " + std::to_string(CMD_ADD), "command " + std::to_string(CMD_FIX), "EDITUPDATE",
+                          "EDITCHANGE"}));
+    EXPECT_EQ(box.GetWindowText(), "123");
+    EXPECT_TRUE(box.GetDroppedState());
+    EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
+}
+
+// The application's filter: the edit update drops the list down and removes a character
+// that is not part of a number, with a beep.
+void filterTyping(CComboBox& b) {
+    if (!b.GetDroppedState()) b.ShowDropDown();
+    std::string text = b.GetWindowText();
+    const DWORD sel = b.GetEditSel();
+    const int start = LOWORD(sel), end = HIWORD(sel);
+    if (text.empty() || start != end || start == 0) return;
+    if (std::string("0123456789abcdefABCDEFhHxX.").find(text[start - 1]) != std::string::npos) return;
+    text.erase(start - 1, 1);
+    b.SetWindowText(text);
+    b.SetEditSel(start, start);
+    MessageBeep(0xFFFFFFFF);
+}
+
+TEST_F(ComboTest, AnEditUpdateHandlerCanFilterTheTypedText) {
+    frame->host.onNotify = [&](int code) {
+        if (code == CBN_EDITUPDATE) filterTyping(box);
+    };
+    box.SetFocus();
+    g_log.clear();
+    const int beeps = MessageBeepCount();
+    for (Qt::Key k : {Qt::Key_0, Qt::Key_X, Qt::Key_1, Qt::Key_G}) key(k);
+    EXPECT_EQ(box.GetWindowText(), "0x1");
+    EXPECT_EQ(box.GetEditSel(), static_cast<DWORD>(MAKEWPARAM(3, 3)));
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(g_log, (Log{"EDITUPDATE", "DROPDOWN", "EDITCHANGE", "EDITUPDATE", "EDITCHANGE", "EDITUPDATE",
+                          "EDITCHANGE", "EDITUPDATE", "EDITCHANGE"}));
+    frame->host.onNotify = nullptr;
+}
+
+TEST_F(ComboTest, ATypedKeyIsFilteredAndNotifiedWellUnderAMillisecond) {
+    frame->host.onNotify = [&](int code) {
+        if (code == CBN_EDITUPDATE) filterTyping(box);
+    };
+    box.SetFocus();
+    key(Qt::Key_1);
+    std::vector<qint64> ns;
+    QElapsedTimer timer;
+    for (int i = 0; i < 200; ++i) {
+        timer.start();
+        key(Qt::Key_G); // typed, notified, then removed again by the filter
+        ns.push_back(timer.nsecsElapsed());
+    }
+    EXPECT_EQ(box.GetWindowText(), "1");
+    std::nth_element(ns.begin(), ns.begin() + 100, ns.end());
+    RecordProperty("median_ns", std::to_string(ns[100]));
+    EXPECT_LT(ns[100], 1'000'000) << "median " << ns[100] << " ns";
+    frame->host.onNotify = nullptr;
+}
+
+TEST_F(ComboTest, TheDropDownListShowsTheSelectionAndTakesTheFocusItself) {
+    EXPECT_EQ(listBox.EditWidget(), nullptr);
+    listBox.SetCurSel(4);
+    EXPECT_EQ(listBox.GetWindowText(), "0x0F");
+    listBox.SetWindowText("BETA");
+    EXPECT_EQ(listBox.GetCurSel(), 1);
+    EXPECT_EQ(listBox.GetWindowText(), "beta");
+    listBox.SetFocus();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->parentWidget(), listBox.Widget());
+    EXPECT_EQ(g_log, Log{"list:SETFOCUS"});
+    listBox.PostMessage(WM_CHAR, 'g');
+    MessageQueue::Instance().ProcessAll();
+    EXPECT_EQ(listBox.GetWindowText(), "gamma");
+}
+
+TEST_F(ComboTest, ABoxDestroyedWithItsListOpenLeavesNothingBehind) {
+    for (const bool destroyWindow : {false, true}) {
+        SCOPED_TRACE(destroyWindow ? "DestroyWindow" : "delete");
+        auto* b = new CComboBox;
+        ASSERT_TRUE(b->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(10, 60, 290, 280), &frame->host, 113));
+        b->AddString("x");
+        b->SetFocus();
+        b->ShowDropDown();
+        QPointer<QWidget> list = b->ListWidget();
+        ASSERT_TRUE(list && list->isVisible());
+        if (destroyWindow) b->DestroyWindow();
+        delete b;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list.isNull());
+        // Input afterwards reaches the other windows undisturbed.
+        frame->other.presses = 0;
+        click(frame->other.Widget(), {20, 20});
+        EXPECT_EQ(frame->other.presses, 2);
     }
 }
 

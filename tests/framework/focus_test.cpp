@@ -20,12 +20,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +139,32 @@ TEST_F(FocusTest, AClickIntoAnInactiveWindowsControlLeavesTheFocusThere) {
     EXPECT_EQ(QApplication::focusWidget(), child(1)->view()->Widget());
 }
 
+TEST_F(FocusTest, AClickOnAnInactiveWindowOutsideItsControlsGivesItsViewTheFocus) {
+    // Where the click lands: a widget of the window and a point in it.
+    using Spot = std::pair<QWidget*, QPoint>;
+    const struct {
+        const char* name;
+        std::function<Spot(FocusChild*)> spot;
+    } cases[] = {
+        {"toolbar button", [](FocusChild* c) {
+             QToolButton* button = c->bar.Button(c->bar.CommandToIndex(ID_STOP));
+             return Spot{button, button->rect().center()};
+         }},
+        {"title bar", [](FocusChild* c) { return Spot{c->SubWindow(), QPoint(c->SubWindow()->width() / 2, 8)}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(child(0)->edit);
+        child(1)->MDIActivate();
+        Pump();
+        const auto [widget, point] = c.spot(child(0));
+        QTest::mouseClick(main->MainWindow()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(main->MainWindow(), point));
+        Pump();
+        EXPECT_EQ(main->MDIGetActive(), child(0));
+        EXPECT_EQ(QApplication::focusWidget(), child(0)->view()->Widget());
+    }
+}
+
 TEST_F(FocusTest, EveryOtherActivationGivesTheViewTheFocus) {
     std::vector<QWidget*> focused;
     const QMetaObject::Connection watch = QObject::connect(qApp, &QApplication::focusChanged,
@@ -190,6 +218,91 @@ TEST_F(FocusTest, AFrameThatGetsTheFocusHandsItToItsView) {
             EXPECT_EQ(CWnd::GetFocus(), child(1)->view());
             EXPECT_EQ(g_log, std::vector<std::string>{"Doc2:set"});
         }
+}
+
+TEST_F(FocusTest, MenusAndTooltipsLeaveTheFocusWhereItIs) {
+    QWidget* view = child(1)->view()->Widget();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QMenu menu(main->MainWindow());
+    menu.addAction(QStringLiteral("&Go"));
+    const struct {
+        const char* name;
+        std::function<void()> open, close;
+    } cases[] = {
+        {"popup menu", [&] { menu.popup(view->mapToGlobal(QPoint(10, 10))); }, [&] { menu.hide(); }},
+        {"tooltip", [&] { QToolTip::showText(view->mapToGlobal(QPoint(10, 10)), QStringLiteral("tip"), view); },
+         [] { QToolTip::hideText(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        c.open();
+        Pump();
+        c.close();
+        Pump();
+        EXPECT_EQ(g_log, std::vector<std::string>{});
+        EXPECT_EQ(QApplication::focusWidget(), view);
+    }
+    // A real move still tells the view, and so does the focus coming back.
+    g_log.clear();
+    Click(child(1)->edit);
+    Click(view);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Doc2:kill", "Doc2:set"}));
+}
+
+TEST_F(FocusTest, IdleTimeUpdatesTheShownBarsOfEveryWindowThroughTheirOwnView) {
+    ASSERT_EQ(main->MDIGetActive(), child(1));
+    const auto stopEnabled = [&](int i) { return child(i)->bar.IsEnabled(child(i)->bar.CommandToIndex(ID_STOP)); };
+    const struct {
+        const char* name;
+        bool running0, running1, hide0;
+        bool enabled0, enabled1;
+    } cases[] = {
+        {"the inactive window runs", true, false, false, true, false},
+        {"the active window runs", false, true, false, false, true},
+        {"both run", true, true, false, true, true},
+        {"the inactive window stopped", false, true, false, false, true},
+        {"a hidden bar keeps its state", true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child(0)->view()->running = c.running0;
+        child(1)->view()->running = c.running1;
+        child(0)->bar.ShowWindow(c.hide0 ? SW_HIDE : SW_SHOW);
+        m_app.OnIdle();
+        EXPECT_EQ(stopEnabled(0), c.enabled0);
+        EXPECT_EQ(stopEnabled(1), c.enabled1);
+    }
+}
+
+TEST_F(FocusTest, SwitchingToAnotherApplicationAndBackKeepsTheWindowAndItsFocus) {
+    const auto appEvent = [](QEvent::Type type) {
+        QEvent e(type);
+        QCoreApplication::sendEvent(qApp, &e);
+    };
+    const auto window = [&](bool active) { QApplication::setActiveWindow(active ? main->MainWindow() : nullptr); };
+    // Platforms report the application's and the window's change in either order.
+    const struct {
+        const char* name;
+        std::function<void()> leave, back;
+    } cases[] = {
+        {"application first", [&] { appEvent(QEvent::ApplicationDeactivate); window(false); },
+         [&] { appEvent(QEvent::ApplicationActivate); window(true); }},
+        {"window first", [&] { window(false); appEvent(QEvent::ApplicationDeactivate); },
+         [&] { window(true); appEvent(QEvent::ApplicationActivate); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(child(1)->edit);
+        g_log.clear();
+        c.leave();
+        Pump();
+        c.back();
+        Pump();
+        EXPECT_EQ(main->MDIGetActive(), child(1));
+        EXPECT_EQ(QApplication::focusWidget(), child(1)->edit);
+        EXPECT_EQ(g_log, std::vector<std::string>{});
+    }
 }
 
 } // namespace

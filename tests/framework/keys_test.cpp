@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QMainWindow>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -90,10 +91,15 @@ public:
         return CMDIFrameWnd::WindowProc(message, wParam, lParam);
     }
     void OnAdd() { ++adds; }
+    // Gives this control the focus, as the board window's Assign gives it its operand box.
+    QWidget* assignFocuses = nullptr;
+    void OnAssign() {
+        if (assignFocuses) assignFocuses->setFocus(Qt::OtherFocusReason);
+    }
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{nullptr, {Command<&KeyFrame::OnAdd>(CMD_ADD)}};
+        static const MessageMap map{nullptr, {Command<&KeyFrame::OnAdd>(CMD_ADD), Command<&KeyFrame::OnAssign>(CMD_ASSIGN)}};
         return &map;
     }
 };
@@ -322,6 +328,22 @@ TEST_F(KeyPathTest, WhatAKeyPostsRunsBeforeTheNextInput) {
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(g_log, expected);
     }
+}
+
+TEST_F(KeyPathTest, ASecondKeyReachesTheControlThatTheFirstKeysCommandFocused) {
+    auto* edit = new QLineEdit(frame->MainWindow());
+    edit->setGeometry(0, 220, 200, 24);
+    edit->show();
+    frame->assignFocuses = edit;
+    frame->view.postsOn = '1';
+    // Both keys wait at the window before the event loop runs, as from a fast typist; the
+    // window hands each to whichever widget has the focus when it comes to that key.
+    QWindow* window = frame->MainWindow()->windowHandle();
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1")));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->text().toStdString(), "2");
 }
 
 TEST_F(KeyPathTest, AcceleratorsRunInTheApplicationsPopupsAndToolWindowsButNotInMenus) {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,42 @@ TEST_F(TimerTest, SetTimerReplacesAndShortPeriodsRunAtTheMinimum) {
     EXPECT_EQ(q.TimerPeriod(a.m_hWnd, 2), 10u);
     a.DestroyWindow();
     EXPECT_FALSE(q.HasTimer(a.m_hWnd, 1));
+}
+
+// A tick that fell due but was not handled yet goes with its timer: killed, replaced, or
+// killed by the handler of a message that was waiting before it.
+TEST_F(TimerTest, ATickNotYetHandledGoesWithItsTimer) {
+    class Stopper : public Recorder {
+    public:
+        using Recorder::Recorder;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_USER + 1) KillTimer(5);
+            return Recorder::WindowProc(message, wParam, lParam);
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(CWnd&)> act;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"KillTimer", [](CWnd& w) { w.KillTimer(5); }, {"a:1"}},
+        {"SetTimer again", [](CWnd& w) { w.SetTimer(5, 320); }, {"a:1"}},
+        {"KillTimer in a handler before the tick", [](CWnd& w) { w.PostMessage(WM_USER + 1); }, {"a:1"}},
+        {"nothing", [](CWnd&) {}, {"a:1", "a:tick5"}},
+    };
+    auto& q = MessageQueue::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Stopper a(&log, "a");
+        a.SetTimer(5, 320);
+        a.PostMessage(WM_USER, 1); // holds the tick back
+        q.AdvanceClock(320);       // the tick is pending now
+        c.act(a);
+        q.ProcessAll();
+        EXPECT_EQ(log, c.want);
+        a.KillTimer(5);
+    }
 }
 
 } // namespace

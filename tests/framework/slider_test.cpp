@@ -1,5 +1,6 @@
 // The trackbar: range, position and ticks, and the scroll requests and notifications it sends
 // its parent while real keys and mouse events move it.
+#include "framework/Accelerators.h"
 #include "framework/MessageQueue.h"
 #include "framework/SliderCtrl.h"
 
@@ -8,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,8 @@ namespace {
 
 constexpr UINT IDC_SLIDER = 321;
 
-// A parent window that writes down what its slider sends it: "scroll <request> <pos>" and
-// "notify <code>".
+// A parent window that writes down what its slider sends it: "scroll <request> <pos>"
+// ("vscroll" for a vertical slider) and "notify <code>".
 class SliderParent : public CWnd {
 public:
     std::vector<std::string> log;
@@ -30,8 +32,9 @@ public:
     std::vector<int> positionsSeen; // GetPos when each scroll arrives
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_HSCROLL) {
-            log.push_back("scroll " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+        if (message == WM_HSCROLL || message == WM_VSCROLL) {
+            log.push_back(std::string(message == WM_HSCROLL ? "scroll " : "vscroll ") + std::to_string(LOWORD(wParam)) +
+                          " " + std::to_string(HIWORD(wParam)));
             scrollFrom = static_cast<HWND>(lParam);
             if (slider) positionsSeen.push_back(slider->GetPos());
             return 0;
@@ -53,6 +56,8 @@ std::string notify(int code) { return "notify " + std::to_string(code); }
 class SliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Keys take the application's path first, as they do in the running program.
+        InstallKeyPath();
         MessageQueue::Instance().UseManualClock();
         ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 300, 60), WS_VISIBLE, 1));
         ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, CRect(10, 10, 210, 40), &parent, IDC_SLIDER));
@@ -137,6 +142,13 @@ TEST(SliderDefaults, AFreshSliderAndOneWithoutAutomaticTicks) {
     EXPECT_EQ(plain.Slider()->tickInterval(), 40);
     CSliderCtrl orphan;
     EXPECT_FALSE(orphan.Create(WS_CHILD, CRect(0, 0, 10, 10), nullptr, 6));
+    // A widget deleted under the control (with the bar it lies on) leaves a control that
+    // answers without it.
+    delete plain.Slider();
+    EXPECT_EQ(plain.Widget(), nullptr);
+    EXPECT_EQ(plain.Slider(), nullptr);
+    plain.SetPos(3);
+    EXPECT_EQ(plain.GetPos(), 0);
     plain.DestroyWindow();
     parent.DestroyWindow();
 }
@@ -172,6 +184,31 @@ TEST_F(SliderTest, KeysStepAndEndTheTrackWhenLetGo) {
     QTest::keyClick(slider.Slider(), Qt::Key_End);
     EXPECT_EQ(slider.GetPos(), 799);
     EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_BOTTOM), scroll(TB_ENDTRACK)}));
+}
+
+TEST_F(SliderTest, TheWheelStepsALinePerNotch) {
+    const struct {
+        const char* name;
+        int delta;
+        std::vector<std::string> want;
+        int pos;
+    } cases[] = {
+        {"two notches away", 240, {scroll(TB_LINEUP), scroll(TB_LINEUP)}, 399},
+        {"one notch towards", -120, {scroll(TB_LINEDOWN)}, 402},
+        {"less than a notch", 60, {}, 401},
+    };
+    QWidget* w = slider.Slider();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        slider.SetPos(401);
+        parent.log.clear();
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        EXPECT_EQ(parent.log, c.want);
+        EXPECT_EQ(slider.GetPos(), c.pos);
+    }
 }
 
 TEST_F(SliderTest, DraggingTheThumbTracksAndReleasingNotifies) {
@@ -226,7 +263,18 @@ TEST_F(SliderTest, AHeldClickBesideTheThumbPagesOnTheWindowTimerUntilTheThumbIsT
     const std::vector<std::string> want{scroll(TB_PAGEDOWN), scroll(TB_PAGEDOWN), scroll(TB_PAGEDOWN),
                                         scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)};
     EXPECT_EQ(parent.log, want);
+    // A held click pages only in the direction it started with, wherever the mouse goes.
+    parent.log.clear();
+    slider.SetPos(401);
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() - 2, at.y()));
+    QTest::mouseMove(w, QPoint(1, at.y()));
+    q.AdvanceClock(300);
+    q.ProcessAll();
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(1, at.y()));
+    EXPECT_EQ(slider.GetPos(), 401 + page);
+    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_PAGEDOWN), scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)}));
     // A click before the thumb pages up, once, and the release ends it.
+    slider.SetPos(799);
     parent.log.clear();
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(1, at.y()));
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(1, at.y()));
@@ -244,6 +292,23 @@ TEST_F(SliderTest, EveryRedrawSendsCustomDrawWithTheControlId) {
     ASSERT_FALSE(parent.log.empty());
     EXPECT_EQ(parent.log.back(), notify(NM_CUSTOMDRAW));
     EXPECT_EQ(parent.notifyIds.back(), IDC_SLIDER);
+}
+
+TEST_F(SliderTest, AVerticalSliderSendsVerticalScrollsAndCanBeCreatedAgain) {
+    CSliderCtrl vertical;
+    ASSERT_TRUE(vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
+    EXPECT_FALSE(vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
+    EXPECT_EQ(vertical.Slider()->orientation(), Qt::Vertical);
+    vertical.Slider()->setFocus(Qt::OtherFocusReason);
+    vertical.SetPos(50);
+    QTest::keyClick(vertical.Slider(), Qt::Key_Up);
+    EXPECT_EQ(vertical.GetPos(), 49);
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"vscroll 0 0", "vscroll 8 0"}));
+    vertical.DestroyWindow();
+    ASSERT_TRUE(vertical.Create(WS_CHILD | WS_VISIBLE, CRect(250, 0, 280, 60), &parent, 9));
+    EXPECT_EQ(vertical.Slider()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(vertical.GetPos(), 0);
+    vertical.DestroyWindow();
 }
 
 } // namespace

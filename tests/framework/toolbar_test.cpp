@@ -371,6 +371,11 @@ TEST_F(ToolBarTest, ASliderCreatedOnTheBarStaysWhereItWasPutAndNotifiesTheFrame)
     EXPECT_TRUE(slider.Slider()->isVisible());
     const QPoint inside(want.left + 20, want.top + want.Height() / 2);
     EXPECT_EQ(bar.Bar()->childAt(inside), slider.Slider());
+    // The slider paints over the part of the button's image it covers.
+    const QImage shot = bar.Bar()->grab().toImage();
+    const int imageY = button.top + button.Height() / 2;
+    EXPECT_EQ(shot.pixelColor(button.left + 6, imageY), StripColors[8]);
+    EXPECT_NE(shot.pixelColor(button.left + 15, imageY), StripColors[8]);
     for (const int width : {500, 1000}) {
         frame->MainWindow()->resize(width, 400);
         QCoreApplication::processEvents();
