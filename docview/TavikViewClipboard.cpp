@@ -107,13 +107,16 @@ void CTavikView::AddPastedFen(const std::string& text) {
     box.InsertString(0, text);
 }
 
+// Looks at the clipboard again before reading it: the flag may be stale (the operand box's
+// own Copy or a background program changed the clipboard), and a FEN button must never
+// replace the word with a number.
 bool CTavikView::ApplyFenFilter(PieceFilter fenMask) {
     CTavikDoc* doc = GetDocument();
     if (doc->HasLocalFen()) {
         doc->ReapplyLocalFen(fenMask, GetDataType());
         return true;
     }
-    return g_clipboardHasFen && PasteFromClipboard(fenMask);
+    return g_clipboardHasFen && ClipboardHoldsFen() && PasteFromClipboard(fenMask);
 }
 
 bool CTavikView::CanPasteFen() const {

@@ -305,26 +305,35 @@ TEST_F(ClipboardTest, FenButtonsFilterTheLocalFenAndShowModeAndFiltersPressed) {
     }
 }
 
-// With stale flags (the FEN left the clipboard after the last activation) and no local FEN,
-// Empty squares finds nothing to read: mode, filter and word stay, nothing repaints.
-TEST_F(ClipboardTest, EmptySquaresWithNothingReadLeavesTheBoardAlone) {
+// With stale flags (the FEN left the clipboard after the last activation, with no
+// activation since) and no local FEN, a FEN button finds no placement to read: the word
+// stays and nothing repaints; Empty squares keeps its mode and filter too.
+TEST_F(ClipboardTest, FenButtonsWithStaleFlagsLeaveTheBoardAlone) {
     const struct {
         const char* name;
+        std::optional<std::string> now; // what the clipboard holds when the button is clicked
+        UINT button;
         FenPasteMode mode;
         PieceFilter filter;
         std::string pressed;
     } cases[] = {
-        {"all pieces", FPM_ALL, -1, "All P N B R Q K"},
-        {"white pawns", FPM_WHITE, 0x30, "White P"},
+        {"Empty squares, no text", std::nullopt, ID_FEN_PASTE_EMPTY, FPM_ALL, -1,
+         "All P N B R Q K"},
+        {"Empty squares after white pawns, no text", std::nullopt, ID_FEN_PASTE_EMPTY, FPM_WHITE,
+         0x30, "White P"},
+        {"Empty squares, a number", "0x12", ID_FEN_PASTE_EMPTY, FPM_ALL, -1, "All P N B R Q K"},
+        {"White, a number", "0x12", ID_FEN_PASTE_WHITE, FPM_ALL, -1, "White P N B R Q K"},
+        {"Rook filter, a number", "0x12", ID_FEN_FILTER_ROOK, FPM_ALL, -1, "All P N B Q K"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Offer(kStart);
-        m_clip.m_block.reset();
+        m_clip.m_block = c.now;
         Reset(0x8100000000000081, c.mode, c.filter);
-        ClickFen(ID_FEN_PASTE_EMPTY);
+        ClickFen(c.button);
         EXPECT_EQ(m_doc->m_bitboard, 0x8100000000000081u);
         EXPECT_EQ(Pressed(), c.pressed);
+        EXPECT_EQ(m_doc->m_strLocalFen, "");
         EXPECT_TRUE(activeView()->PendingInvalidRegion().isEmpty());
     }
     // With the FEN still there the same click reads it and takes the empty squares.
