@@ -423,11 +423,7 @@ TEST_F(ClipboardTest, ActivationChangesRefreshTheClipboardFlags) {
         {"a number", "0xFF\r\n", false, true, false},
         {"a FEN record", kStart, false, true, true},
         {"a bare placement with a line break", "8/8/8/8/8/8/8/8\n", false, true, true},
-        {"a placement after a NUL",
-         std::string("\0"
-                     "8/8/8/8/8/8/8/8 w",
-                     18),
-         false, true, false},
+        {"a placement after a NUL", std::string(1, '\0') + "8/8/8/8/8/8/8/8 w", false, true, false},
         {"a clipboard that will not open", kStart, true, false, false},
     };
     for (const auto& c : cases) {
@@ -470,10 +466,7 @@ TEST_F(RealClipboardTest, PasteAndCopyGoThroughQClipboard) {
     Press(Qt::Key_V, "\x16", Qt::ControlModifier);
     EXPECT_EQ(m_doc->m_bitboard, kStartWord);
     EXPECT_EQ(m_doc->m_strLocalFen, kStart);
-    Press(Qt::Key_F, "f", Qt::AltModifier); // drop the FEN box to see the list, then leave it
     EXPECT_EQ(activeChild()->m_wndFenCombo.GetLBText(0), kStart);
-    Press(Qt::Key_Escape, "\x1b");
-    FocusView(view());
     m_doc->m_bitboard = 0x0123456789ABCDEF;
     Press(Qt::Key_C, "\x03", Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "0x0123456789ABCDEF");
