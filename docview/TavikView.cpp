@@ -26,6 +26,15 @@ COLORREF DiscColour(DataType type, int s) {
     return RGB(255 - 23 * d, 255 - 15 * (d / 3 + 7 - file), 255 - 32 * file);
 }
 
+namespace {
+
+CRect UnionOf(const CRect& a, const CRect& b) {
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+} // namespace
+
 CTavikDoc* CTavikView::GetDocument() const { return static_cast<CTavikDoc*>(m_pDocument); }
 
 CChildFrame* CTavikView::GetChildFrame() const { return dynamic_cast<CChildFrame*>(GetParent()); }
@@ -113,9 +122,13 @@ int CTavikView::HitTestSquare(CPoint p) const {
     return -1;
 }
 
+// Takes in the focus rectangle as well, which on cells under 16 pixels reaches one pixel
+// into the cells beside: a focus that leaves or a bit that changes there leaves no dots.
 void CTavikView::InvalidateSquare(int s) {
-    CRect r;
-    GetSquareRect(s, &r);
+    CRect cell, focus;
+    GetSquareRect(s, &cell);
+    GetFocusRect(s, &focus);
+    const CRect r = UnionOf(cell, focus);
     InvalidateRect(&r, TRUE);
 }
 
@@ -194,15 +207,28 @@ void CTavikView::DrawBoard(CDC* dc, Bitboard word) {
     m_fontBoard.DeleteObject();
 }
 
+void CTavikView::GetFocusRect(int s, CRect* rect) const {
+    GetSquareRect(s, rect);
+    const int inset = rect->Height() / 16;
+    rect->DeflateRect(inset, inset);
+    rect->left -= 1;
+    rect->right += 1;
+}
+
 void CTavikView::DrawSquare(CDC* dc, int s, bool set) {
     const int file = s & 7, rank = s >> 3;
-    CRect r;
-    GetSquareRect(s, &r);
-    // A partial repaint (one changed square, a focus move) draws only the cells it covers.
-    if (!dc->RectVisible(r)) return;
-    dc->FillSolidRect(r, ((file ^ rank) & 1) == 0 ? SQUARE_A1_COLOUR : SQUARE_OTHER_COLOUR);
-    const int inset = r.Height() / 16;
-    r.DeflateRect(inset, inset);
+    CRect cell, focus;
+    GetSquareRect(s, &cell);
+    GetFocusRect(s, &focus);
+    const bool hasFocus = s == m_nFocusSquare;
+    // A partial repaint (one changed square, a focus move) draws only the squares that
+    // reach into it: on cells under 16 pixels the focus rectangle reaches past its cell.
+    const CRect reach = hasFocus ? UnionOf(cell, focus) : cell;
+    if (!dc->RectVisible(reach)) return;
+    dc->FillSolidRect(cell, ((file ^ rank) & 1) == 0 ? SQUARE_A1_COLOUR : SQUARE_OTHER_COLOUR);
+    CRect r = focus;
+    r.left += 1;
+    r.right -= 1;
     const DataType type = GetDataType();
     CBrush brush;
     if (set) {
@@ -211,14 +237,18 @@ void CTavikView::DrawSquare(CDC* dc, int s, bool set) {
         dc->Ellipse(r);
         dc->SelectObject(old);
     }
-    r.left -= 1;
-    r.right += 1;
-    if (s == m_nFocusSquare) dc->DrawFocusRect(r);
+    if (hasFocus) dc->DrawFocusRect(focus);
     if (set) {
+        // A label stays inside its cell, which is what a change of its bit repaints; only
+        // on boards too small to read it would it reach further.
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(cell);
         dc->SetTextAlign(TA_CENTER | TA_TOP);
-        const int oldMode = dc->SetBkMode(TRANSPARENT);
-        dc->TextOut((r.left + r.right) / 2, (r.top + r.bottom) / 2 - (r.bottom - r.top) / 5, SquareLabel(type, s));
-        dc->SetBkMode(oldMode);
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut((focus.left + focus.right) / 2,
+                    (focus.top + focus.bottom) / 2 - (focus.bottom - focus.top) / 5,
+                    SquareLabel(type, s));
+        dc->RestoreDC(saved);
         dc->SetTextAlign(TA_LEFT | TA_TOP);
     }
 }

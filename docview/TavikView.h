@@ -60,6 +60,9 @@ public:
     void GetLanePanelRect(CRect* rect) const;
     void GetFenLineRect(CRect* rect) const;
     void GetSquareRect(int s, CRect* rect) const;
+    // The rectangle the focus rectangle of square s is drawn on: the disc's, one pixel wider
+    // on the left and on the right.
+    void GetFocusRect(int s, CRect* rect) const;
     int HitTestSquare(CPoint p) const;
     void InvalidateSquare(int s);
     void InvalidateTextAreas();

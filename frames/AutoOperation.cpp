@@ -25,7 +25,7 @@ void CChildFrame::RunBinaryCommand(UINT code) {
     }
 }
 
-// Assign runs at once with any valid operand, whatever Fix Operand says.
+// Runs Assign at once with any valid operand, whatever Fix Operand says.
 void CChildFrame::OnBinaryAssign() {
     if (m_bOperandValid) {
         RunAtOnce(ID_OP_ASSIGN);
@@ -34,7 +34,7 @@ void CChildFrame::OnBinaryAssign() {
     }
 }
 
-// The first run comes with the first tick.
+// Leaves the first run to the first tick.
 void CChildFrame::StartAutoOperation(UINT command) {
     if (m_nTimerId != 0) KillTimer(m_nTimerId);
     m_bAutoActive = true;
@@ -50,8 +50,8 @@ void CChildFrame::StopAutoOperation() {
     m_nCommand = ID_OPERAND_PLACEHOLDER;
 }
 
-// A tick names the command its timer was set for; a tick of any other command is stale.
-// The end of a highlight leaves a command that waits for its operand in place.
+// Repeats or ends the command that the tick names; a tick of any other command is stale.
+// Ending a highlight leaves a command that waits for its operand in place.
 void CChildFrame::OnTimer(UINT id) {
     if (id == m_nCommand) {
         KillTimer(m_nTimerId);
@@ -80,9 +80,12 @@ void CChildFrame::OnToolbarDropDown(NMHDR* notify, LRESULT*) {
     case ID_SHIFT_RIGHT_8:
     case ID_SHIFT_LEFT_8: StartAutoOperation(command); break;
     case ID_BOARD_SET_ALL:
-        if (CMDIFrameWnd* main = GetMDIFrame()) main->PostMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_CONSTANTS_MENU, 0), 0);
+        if (CMDIFrameWnd* main = GetMDIFrame())
+            main->PostMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_CONSTANTS_MENU, 0), 0);
         break;
-    case ID_BINARY_ASSIGN: PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0); break;
+    case ID_BINARY_ASSIGN:
+        PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0);
+        break;
     default: {
         // With Fix Operand off for the moment, a binary command lets the user choose first.
         const bool fix = m_bFixOperand;

@@ -18,7 +18,8 @@ static_assert(OperandBarStyle == 0x50002834 && FenBarStyle == 0x50001434);
 constexpr DWORD OperandComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN;
 constexpr DWORD FenComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD SliderStyle = WS_CHILD | WS_VISIBLE | WS_THICKFRAME | TBS_AUTOTICKS;
-static_assert(OperandComboStyle == 0x50200002 && FenComboStyle == 0x50200003 && SliderStyle == 0x50040001);
+static_assert(OperandComboStyle == 0x50200002 && FenComboStyle == 0x50200003 &&
+              SliderStyle == 0x50040001);
 
 constexpr const char* InitialFenEntries[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - KQkq",
@@ -30,7 +31,7 @@ CFont* appFont() {
     return app ? &app->m_font : nullptr;
 }
 
-// The rectangle of the button with the command, or false when the bar has none.
+// Returns the rectangle of the button with the command, or false when the bar has none.
 bool buttonRect(const CToolBar& bar, UINT id, CRect* rect) {
     const int index = bar.CommandToIndex(id);
     if (index < 0) return false;
@@ -42,6 +43,7 @@ bool buttonRect(const CToolBar& bar, UINT id, CRect* rect) {
 
 const MessageMap* CChildFrame::GetMessageMap() const {
     using F = CChildFrame;
+    // clang-format off
     static const MessageMap map{nullptr, {
         Command<&F::OnFenDropDown>(ID_FEN_DROPDOWN),
         Command<&F::OnType<DT_FLOAT>>(ID_TYPE_FLOAT),
@@ -93,15 +95,18 @@ const MessageMap* CChildFrame::GetMessageMap() const {
         UpdateUI<&F::OnUpdateAutoRepeat>(ID_AUTO_REPEAT),
         Notify<&F::OnToolbarDropDown>(TBN_DROPDOWN, AFX_IDW_TOOLBAR, AFX_IDW_TOOLBAR),
     }};
+    // clang-format on
     return &map;
 }
 
 int CChildFrame::OnCreate() {
     if (CMDIChildWnd::OnCreate() == -1) return -1;
-    if (!m_wndOperandBar.CreateEx(this, TBSTYLE_FLAT, OperandBarStyle, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+    if (!m_wndOperandBar.CreateEx(this, TBSTYLE_FLAT, OperandBarStyle, CRect(0, 0, 0, 0),
+                                  AFX_IDW_TOOLBAR) ||
         !m_wndOperandBar.LoadToolBar(res::ToolBar(IDR_OPERAND_BAR)))
         return -1;
-    if (!m_wndFenBar.CreateEx(this, TBSTYLE_FLAT, FenBarStyle, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+    if (!m_wndFenBar.CreateEx(this, TBSTYLE_FLAT, FenBarStyle, CRect(0, 0, 0, 0),
+                              AFX_IDW_TOOLBAR) ||
         !m_wndFenBar.LoadToolBar(res::ToolBar(IDR_FEN_BAR)))
         return -1;
 
@@ -112,8 +117,10 @@ int CChildFrame::OnCreate() {
         rect.right = rect.left + 280;
         rect.bottom = rect.top + 220;
     }
-    if (CRect end; buttonRect(m_wndOperandBar, ID_OPERAND_PLACEHOLDER_END, &end)) rect.right = end.right;
-    if (!m_wndOperandCombo.Create(OperandComboStyle, rect, &m_wndOperandBar, IDC_OPERAND_COMBO)) return -1;
+    if (CRect end; buttonRect(m_wndOperandBar, ID_OPERAND_PLACEHOLDER_END, &end))
+        rect.right = end.right;
+    if (!m_wndOperandCombo.Create(OperandComboStyle, rect, &m_wndOperandBar, IDC_OPERAND_COMBO))
+        return -1;
     m_wndOperandCombo.SetFont(appFont(), TRUE);
     m_wndOperandCombo.InitStorage(256, 32);
     m_wndOperandCombo.SetDroppedWidth(280);
@@ -128,7 +135,8 @@ int CChildFrame::OnCreate() {
         m_wndFenCombo.SetFont(appFont(), TRUE);
         m_wndFenCombo.SetExtendedUI(TRUE);
         m_bFenCombo = true;
-        for (const char* entry : InitialFenEntries) m_wndFenCombo.AddString(entry);
+        for (const char* entry : InitialFenEntries)
+            m_wndFenCombo.AddString(entry);
     }
 
     if (CRect slot; buttonRect(m_wndOperandBar, ID_AUTO_SPEED, &slot)) {
@@ -141,20 +149,24 @@ int CChildFrame::OnCreate() {
         m_wndSpeedSlider.SetTicFreq(100);
     }
 
-    for (CToolBar* bar : {&m_wndOperandBar, &m_wndFenBar}) bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    for (CToolBar* bar : {&m_wndOperandBar, &m_wndFenBar})
+        bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     if (const int assign = m_wndOperandBar.CommandToIndex(ID_BINARY_ASSIGN); assign >= 0)
-        m_wndOperandBar.SetButtonStyle(assign, m_wndOperandBar.GetButtonStyle(assign) | TBSTYLE_DROPDOWN);
+        m_wndOperandBar.SetButtonStyle(assign,
+                                       m_wndOperandBar.GetButtonStyle(assign) | TBSTYLE_DROPDOWN);
     return 0;
 }
 
 void CChildFrame::SetDataType(DataType type) {
     m_dataType = type;
     Invalidate(TRUE);
-    for (CWnd* child : m_children) child->Invalidate(TRUE);
+    for (CWnd* child : m_children)
+        child->Invalidate(TRUE);
 }
 
 void CChildFrame::AddFenEntry(const std::string& text) {
-    if (m_bFenCombo && m_wndFenCombo.FindStringExact(-1, text) == CB_ERR) m_wndFenCombo.InsertString(0, text);
+    if (m_bFenCombo && m_wndFenCombo.FindStringExact(-1, text) == CB_ERR)
+        m_wndFenCombo.InsertString(0, text);
 }
 
 void CChildFrame::OnFenDropDown() {
@@ -184,7 +196,8 @@ BOOL CChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // Reads the speed from the slider whenever it reports, while it moves and redraws.
 BOOL CChildFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (const auto* hdr = reinterpret_cast<const NMHDR*>(lParam); hdr && hdr->idFrom == ID_AUTO_SPEED)
+    if (const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        hdr && hdr->idFrom == ID_AUTO_SPEED)
         m_nSpeed = 800 - m_wndSpeedSlider.GetPos();
     return CMDIChildWnd::OnNotify(wParam, lParam, result);
 }

@@ -63,17 +63,15 @@ public:
     void OnTimer(UINT id) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    // The period between two runs of a repeated command at the current speed.
+    // Returns the period between two runs of a repeated command at the current speed.
     UINT RepeatPeriod() const { return static_cast<UINT>(m_nSpeed * m_nSpeed / 799); }
 
 protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
-    template <DataType T>
-    void OnType() { SetDataType(T); }
-    template <DataType T>
-    void OnUpdateType(CCmdUI* ui) { ui->SetCheck(m_dataType == T ? 1 : 0); }
+    template <DataType T> void OnType() { SetDataType(T); }
+    template <DataType T> void OnUpdateType(CCmdUI* ui) { ui->SetCheck(m_dataType == T ? 1 : 0); }
 
     // FEN box (ChildFrame.cpp).
     void OnFenDropDown();
@@ -98,18 +96,18 @@ private:
 
     // Binary commands and the timer (AutoOperation.cpp).
     void RunAtOnce(UINT code);
-    template <UINT Code>
-    void OnBinary() { RunBinaryCommand(Code); }
+    template <UINT Code> void OnBinary() { RunBinaryCommand(Code); }
     void OnBinaryAssign();
-    template <UINT Code>
-    void OnUpdateBinary(CCmdUI* ui) { ui->SetCheck(m_nCommand == Code ? 1 : 0); }
-    template <UINT Code>
-    void OnUpdateDivision(CCmdUI* ui) {
+    template <UINT Code> void OnUpdateBinary(CCmdUI* ui) {
+        ui->SetCheck(m_nCommand == Code ? 1 : 0);
+    }
+    template <UINT Code> void OnUpdateDivision(CCmdUI* ui) {
         ui->SetCheck(m_nCommand == Code ? 1 : 0);
         ui->Enable(m_dataType == DT_FLOAT || m_dataType == DT_INT64 ? TRUE : FALSE);
     }
-    template <UINT Command>
-    void OnUpdateAnimated(CCmdUI* ui) { ui->SetCheck(m_nCommand == Command ? 1 : 0); }
+    template <UINT Command> void OnUpdateAnimated(CCmdUI* ui) {
+        ui->SetCheck(m_nCommand == Command ? 1 : 0);
+    }
     void OnAutoRepeat() { StartAutoOperation(m_nLastCommand); }
     void OnUpdateAutoStop(CCmdUI* ui) { ui->Enable(m_bAutoActive ? TRUE : FALSE); }
     void OnUpdateAutoRepeat(CCmdUI* ui) { ui->Enable(m_bAutoActive ? FALSE : TRUE); }

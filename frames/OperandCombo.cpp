@@ -21,22 +21,43 @@ namespace {
 constexpr const char* InitialOperandList[] = {
     "___Document_Bitboards_History",
     "__Files & Ranks__",
-    "0x0101010101010101", "0x0202020202020202", "0x0404040404040404", "0x0808080808080808",
-    "0x1010101010101010", "0x2020202020202020", "0x4040404040404040", "0x8080808080808080",
-    "0x00000000000000FF", "0x000000000000FF00", "0x0000000000FF0000", "0x00000000FF000000",
-    "0x000000FF00000000", "0x0000FF0000000000", "0x00FF000000000000", "0xFF00000000000000",
+    "0x0101010101010101",
+    "0x0202020202020202",
+    "0x0404040404040404",
+    "0x0808080808080808",
+    "0x1010101010101010",
+    "0x2020202020202020",
+    "0x4040404040404040",
+    "0x8080808080808080",
+    "0x00000000000000FF",
+    "0x000000000000FF00",
+    "0x0000000000FF0000",
+    "0x00000000FF000000",
+    "0x000000FF00000000",
+    "0x0000FF0000000000",
+    "0x00FF000000000000",
+    "0xFF00000000000000",
     "____Diagonals_____",
-    "0x8040201008040201", "0x0102040810204080",
+    "0x8040201008040201",
+    "0x0102040810204080",
     "______Areas_______",
-    "0x0000001818000000", "0x00003C3C3C3C0000", "0xFF818181818181FF", "0xFFFFC3C3C3C3FFFF",
-    "0x55AA55AA55AA55AA", "0xAA55AA55AA55AA55", "0x00000000FFFFFFFF", "0xFFFFFFFF00000000",
-    "0xF0F0F0F0F0F0F0F0", "0x0F0F0F0F0F0F0F0F",
+    "0x0000001818000000",
+    "0x00003C3C3C3C0000",
+    "0xFF818181818181FF",
+    "0xFFFFC3C3C3C3FFFF",
+    "0x55AA55AA55AA55AA",
+    "0xAA55AA55AA55AA55",
+    "0x00000000FFFFFFFF",
+    "0xFFFFFFFF00000000",
+    "0xF0F0F0F0F0F0F0F0",
+    "0x0F0F0F0F0F0F0F0F",
     "__Entered_Numbers_",
 };
 static_assert(std::size(InitialOperandList) == 33);
 
 // The two headers that Clear list leaves.
-constexpr const char* ClearedOperandList[] = {"___Document-Bitboards - History", "_Entered Numbers_"};
+constexpr const char* ClearedOperandList[] = {"___Document-Bitboards - History",
+                                              "_Entered Numbers_"};
 
 // What FillOperandList re-selects when nothing is selected; no item has this text.
 constexpr const char* DefaultReselect = "0x0101010101010101 - A-File";
@@ -47,7 +68,9 @@ constexpr const char* OperandChars = "0123456789abcdefABCDEFhHxX.";
 // The simple beep (MessageBeep's 0xFFFFFFFF).
 constexpr UINT BEEP_SIMPLE = 0xFFFFFFFF;
 
-bool isHeader(const std::string& text) { return !text.empty() && text[0] == '_'; }
+bool isHeader(const std::string& text) {
+    return !text.empty() && text[0] == '_';
+}
 
 } // namespace
 
@@ -62,7 +85,8 @@ void CTavikApp::AddDocumentHistory(CComboBox& combo) {
 }
 
 void CChildFrame::AddDocumentHistory() {
-    if (auto* app = dynamic_cast<CTavikApp*>(AfxGetApp())) app->AddDocumentHistory(m_wndOperandCombo);
+    if (auto* app = dynamic_cast<CTavikApp*>(AfxGetApp()))
+        app->AddDocumentHistory(m_wndOperandCombo);
 }
 
 void CChildFrame::FillOperandList() {
@@ -71,10 +95,12 @@ void CChildFrame::FillOperandList() {
     if (const int sel = combo.GetCurSel(); sel != CB_ERR) reselect = combo.GetLBText(sel);
     if (m_bReinitList) {
         m_bReinitList = false;
-        for (const char* item : InitialOperandList) combo.AddString(item);
+        for (const char* item : InitialOperandList)
+            combo.AddString(item);
     }
     AddDocumentHistory();
-    if (const int found = combo.FindStringExact(-1, reselect); found != CB_ERR) combo.SetCurSel(found);
+    if (const int found = combo.FindStringExact(-1, reselect); found != CB_ERR)
+        combo.SetCurSel(found);
 }
 
 // Takes the text as the operand without running anything; floating-point texts go to the
@@ -86,12 +112,15 @@ void CChildFrame::SetOperandFromText(const std::string& text) {
     m_bOperandValid = true;
     CComboBox& combo = m_wndOperandCombo;
     int index = combo.FindStringExact(-1, text);
-    if (index == CB_ERR) index = parsed.kind == PK_DOUBLE ? combo.AddString(text) : combo.InsertString(1, text);
+    if (index == CB_ERR)
+        index = parsed.kind == PK_DOUBLE ? combo.AddString(text) : combo.InsertString(1, text);
     combo.SetCurSel(index);
     SetOperandEditText(text);
 }
 
-void CChildFrame::ForwardCharToOperandCombo(UINT ch) { m_wndOperandCombo.PostMessage(WM_CHAR, ch, 0); }
+void CChildFrame::ForwardCharToOperandCombo(UINT ch) {
+    m_wndOperandCombo.PostMessage(WM_CHAR, ch, 0);
+}
 
 void CChildFrame::DropDownOperandList() {
     m_wndOperandCombo.SetFocus();
@@ -183,12 +212,18 @@ void CChildFrame::TakeOperand() {
     ReturnFocusToView();
 }
 
-// Posted, so that a command posted by the same notification runs first.
-void CChildFrame::ReturnFocusToView() { PostMessage(WM_SETFOCUS); }
+// Posts the set-focus, so that a command posted by the same notification runs first.
+void CChildFrame::ReturnFocusToView() {
+    PostMessage(WM_SETFOCUS);
+}
 
-std::string CChildFrame::OperandEditText() const { return m_wndOperandCombo.GetWindowText(); }
+std::string CChildFrame::OperandEditText() const {
+    return m_wndOperandCombo.GetWindowText();
+}
 
-void CChildFrame::SetOperandEditText(const std::string& text) { m_wndOperandCombo.SetWindowText(text); }
+void CChildFrame::SetOperandEditText(const std::string& text) {
+    m_wndOperandCombo.SetWindowText(text);
+}
 
 bool CChildFrame::OperandEditHasFocus() const {
     const QLineEdit* edit = m_wndOperandCombo.EditWidget();
@@ -197,7 +232,8 @@ bool CChildFrame::OperandEditHasFocus() const {
 
 void CChildFrame::OnOperandClearList() {
     m_wndOperandCombo.ResetContent();
-    for (const char* item : ClearedOperandList) m_wndOperandCombo.AddString(item);
+    for (const char* item : ClearedOperandList)
+        m_wndOperandCombo.AddString(item);
 }
 
 void CChildFrame::OnOperandReinitList() {
@@ -205,11 +241,12 @@ void CChildFrame::OnOperandReinitList() {
     m_bReinitList = true;
 }
 
-void CChildFrame::OnUpdateOperandList(CCmdUI* ui) { ui->Enable(m_wndOperandCombo.GetDroppedState() ? FALSE : TRUE); }
+void CChildFrame::OnUpdateOperandList(CCmdUI* ui) {
+    ui->Enable(m_wndOperandCombo.GetDroppedState() ? FALSE : TRUE);
+}
 
 // Leaves the edit field its own clipboard and undo keys; every other accelerator stays.
 BOOL CChildFrame::PreTranslateMessage(MSG* msg) {
-    if (IsEditControlKey(*msg) && OperandEditHasFocus())
-        return PassKeyToFocus(msg);
+    if (IsEditControlKey(*msg) && OperandEditHasFocus()) return PassKeyToFocus(msg);
     return CMDIChildWnd::PreTranslateMessage(msg);
 }

@@ -17,6 +17,7 @@ CTavikApp::CTavikApp() {
     SetStringTable(res::StringTable());
     SetAccelerators(&res::Accelerators());
     SetMenuResources([](UINT id) -> const MenuResource& { return res::Menu(id); });
+    SetIconResources([](UINT id) -> const IconResource& { return res::Icon(id); });
     m_pszAppName = LoadString(AFX_IDS_APP_TITLE);
 }
 
@@ -53,9 +54,7 @@ BOOL CTavikApp::InitInstance() {
     // A frame that fails to load has destroyed and deleted itself.
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
     m_pMainWnd = mainFrame;
-    QIcon icon;
-    for (const std::string& path : res::Icon(IDR_MAINFRAME).imagePaths) icon.addFile(QString::fromStdString(path));
-    qApp->setWindowIcon(icon);
+    qApp->setWindowIcon(LoadIcon(IDR_MAINFRAME));
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo)) return FALSE;

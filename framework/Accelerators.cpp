@@ -106,16 +106,6 @@ UINT typedChar(const QKeyEvent* e) {
 
 bool isDigit(UINT c) { return c >= '0' && c <= '9'; }
 
-LockKeyState g_locks;
-
-// X11 reports Lock (Caps Lock) and Mod2 (Num Lock) in every key event's state.
-void trackLocks(const QKeyEvent* e) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    constexpr quint32 LockMask = 0x02, Mod2Mask = 0x10;
-    g_locks.caps = (e->nativeModifiers() & LockMask) != 0;
-    g_locks.num = (e->nativeModifiers() & Mod2Mask) != 0;
-}
-
 // The main window's accelerators apply inside the main window, its floating bars and the
 // tool and popup windows of the application (a combobox's list), not in dialogs or other
 // top-level windows.
@@ -249,9 +239,14 @@ protected:
         // dispatched) belongs to that handler and does not wait.
         if (isInput(type) && (ev->spontaneous() || !MessageQueue::Instance().Dispatching()))
             MessageQueue::Instance().DispatchPosted();
+        // The lock indicators follow the keyboard from each key and each activation on.
+        if (type == QEvent::ApplicationActivate ||
+            (type == QEvent::WindowActivate && obj->isWidgetType() &&
+             static_cast<QWidget*>(obj)->isWindow()))
+            RefreshLockKeys();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         const auto* ke = static_cast<QKeyEvent*>(ev);
-        if (type != QEvent::ShortcutOverride) trackLocks(ke);
+        if (type != QEvent::ShortcutOverride) RefreshLockKeys();
         if (type == QEvent::KeyRelease) return false;
         // Each key is seen once per hop; act only on the hop of the widget Qt hands it to.
         QWidget* target = keyReceiver();
@@ -315,8 +310,6 @@ void InstallKeyPath() {
     filter = new KeyPathFilter(qApp);
     qApp->installEventFilter(filter);
 }
-
-LockKeyState CurrentLockKeys() { return g_locks; }
 
 BOOL PassKeyToFocus(MSG*) {
     g_inFlight.passToFocus = g_inFlight.active;

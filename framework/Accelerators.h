@@ -9,6 +9,7 @@
 #pragma once
 
 #include "MessageQueue.h"
+#include "LockKeys.h"
 #include "Resources.h"
 
 class QKeyEvent;
@@ -60,10 +61,3 @@ bool IsEditControlKey(const MSG& msg);
 // While the key path handles a key, the answer is as of that key, as the window system
 // answers for the message being handled.
 short GetKeyState(int vk);
-
-// The lock keys as the last key event reported them. Only the X11 platform reports them
-// (Caps Lock and Num Lock); elsewhere, and for Scroll Lock, they read as off.
-struct LockKeyState {
-    bool caps = false, num = false, scroll = false;
-};
-LockKeyState CurrentLockKeys();

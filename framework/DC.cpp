@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
@@ -91,12 +92,38 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
     return TRUE;
 }
 
+struct CDC::Shadow {
+    QImage page;
+    QPainter painter;
+};
+
 CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(printing) {
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+    const QPaintEngine* engine = m_painter->paintEngine();
+    const QPaintDevice* device = m_painter->device();
+    // Only the raster engine inverts: the PDF engine claims raster operations and ignores them.
+    if (engine && device && engine->type() != QPaintEngine::Raster) {
+        const QRect logical = m_painter->worldTransform().inverted().mapRect(
+            QRect(0, 0, device->width(), device->height()));
+        if (!logical.isEmpty()) {
+            m_shadow = std::make_unique<Shadow>();
+            m_shadow->page =
+                QImage(logical.right() + 1, logical.bottom() + 1, QImage::Format_RGB32);
+            m_shadow->page.fill(Qt::white);
+            m_shadow->painter.begin(&m_shadow->page);
+            m_shadow->painter.setRenderHint(QPainter::Antialiasing, false);
+            m_shadow->painter.setRenderHint(QPainter::TextAntialiasing, true);
+        }
+    }
 }
 
 CDC::~CDC() = default;
+
+template <typename Step> void CDC::draw(Step step) {
+    step(*m_painter);
+    if (m_shadow) step(m_shadow->painter);
+}
 
 CFont* CDC::SelectObject(CFont* font) {
     CFont* old = m_font;
@@ -117,7 +144,37 @@ UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     if (r.IsRectEmpty()) return;
-    m_painter->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
+    draw(
+        [&](QPainter& p) { p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c)); });
+}
+
+void CDC::IntersectClipRect(const CRect& r) {
+    draw([&](QPainter& p) {
+        p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+    });
+}
+
+int CDC::SaveDC() {
+    m_saved.push_back({m_font, m_brush, m_bkColor, m_textColor, m_bkMode, m_textAlign});
+    draw([](QPainter& p) { p.save(); });
+    return static_cast<int>(m_saved.size());
+}
+
+BOOL CDC::RestoreDC(int saved) {
+    const int depth = saved < 0 ? static_cast<int>(m_saved.size()) + saved + 1 : saved;
+    if (depth < 1 || depth > static_cast<int>(m_saved.size())) return FALSE;
+    while (static_cast<int>(m_saved.size()) >= depth) {
+        const State state = m_saved.back();
+        m_saved.pop_back();
+        draw([](QPainter& p) { p.restore(); });
+        m_font = state.font;
+        m_brush = state.brush;
+        m_bkColor = state.bkColor;
+        m_textColor = state.textColor;
+        m_bkMode = state.bkMode;
+        m_textAlign = state.textAlign;
+    }
+    return TRUE;
 }
 
 BOOL CDC::RectVisible(const CRect& r) const {
@@ -130,15 +187,24 @@ void CDC::FillRect(const CRect& r, CBrush* brush) { FillSolidRect(r, brush ? bru
 
 BOOL CDC::Ellipse(const CRect& r) {
     if (r.IsRectEmpty()) return TRUE;
-    m_painter->save();
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(Qt::black);
-    pen.setWidth(0); // cosmetic one-pixel pen
-    m_painter->setPen(pen);
-    m_painter->setBrush(m_brush ? QBrush(ToQColor(m_brush->Color())) : QBrush(Qt::white));
-    // Qt's outline covers one pixel more on each axis than the window system's.
-    m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
-    m_painter->restore();
+    draw([&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(m_brush ? QBrush(ToQColor(m_brush->Color())) : QBrush(Qt::white));
+        if (&p == m_painter && m_shadow) {
+            // On paper a hairline would all but vanish: the outline is one logical pixel
+            // wide and covers the pixels the screen's outline covers.
+            p.setPen(QPen(Qt::black, 1.0));
+            p.drawEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1));
+        } else {
+            QPen pen(Qt::black);
+            pen.setWidth(0); // cosmetic one-pixel pen
+            p.setPen(pen);
+            // Qt's outline covers one pixel more on each axis than the window system's.
+            p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+        }
+        p.restore();
+    });
     return TRUE;
 }
 
@@ -161,12 +227,14 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
     const int width = fm.horizontalAdvance(s);
     int left = x;
     if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - width / 2;
-    m_painter->save();
-    m_painter->setFont(font);
-    if (m_bkMode == OPAQUE) m_painter->fillRect(QRect(left, y, width, fm.height()), ToQColor(m_bkColor));
-    m_painter->setPen(ToQColor(m_textColor));
-    m_painter->drawText(QPoint(left, y + fm.ascent()), s);
-    m_painter->restore();
+    draw([&](QPainter& p) {
+        p.save();
+        p.setFont(font);
+        if (m_bkMode == OPAQUE) p.fillRect(QRect(left, y, width, fm.height()), ToQColor(m_bkColor));
+        p.setPen(ToQColor(m_textColor));
+        p.drawText(QPoint(left, y + fm.ascent()), s);
+        p.restore();
+    });
     return TRUE;
 }
 
@@ -184,9 +252,20 @@ void CDC::DrawFocusRect(const CRect& r) {
         add(r.left, py);
         if (r.right - 1 > r.left) add(r.right - 1, py);
     }
-    m_painter->save();
-    m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    m_painter->setPen(QPen(Qt::white, 0));
-    m_painter->drawPoints(dots);
-    m_painter->restore();
+    constexpr QRgb Half = 0x808080;
+    if (!m_shadow) {
+        m_painter->save();
+        m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        m_painter->setPen(QPen(QColor(Half), 0));
+        m_painter->drawPoints(dots);
+        m_painter->restore();
+        return;
+    }
+    // Without inversion on the device, each dot is painted in the inverted colour of what
+    // the page holds there, one logical pixel large.
+    for (const QPoint& dot : std::as_const(dots)) {
+        if (!m_shadow->page.rect().contains(dot)) continue;
+        const QColor inverted((m_shadow->page.pixel(dot) ^ Half) | 0xFF000000u);
+        draw([&](QPainter& p) { p.fillRect(QRect(dot, QSize(1, 1)), inverted); });
+    }
 }

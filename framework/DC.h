@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -107,15 +108,37 @@ public:
     virtual BOOL Ellipse(const CRect& r);
     virtual BOOL TextOut(int x, int y, const std::string& text);
     CSize GetTextExtent(const std::string& text) const;
-    // Inverts every other pixel of the rectangle's outline; drawing it twice restores it.
+    // Inverts every other pixel of the rectangle's outline with half the colour range (XOR
+    // 0x808080), which shows on every colour, also mid-grey; drawing it twice restores it.
     virtual void DrawFocusRect(const CRect& r);
     CBrush* GetCurrentBrush() const { return m_brush; }
+    // Narrows the area drawn into to its intersection with the rectangle, until RestoreDC
+    // gives back the state that SaveDC kept (the clip, the selected objects and the text
+    // attributes). RestoreDC(-1) restores the last saved state.
+    void IntersectClipRect(const CRect& r);
+    int SaveDC();
+    BOOL RestoreDC(int saved);
     // Whether any part of the rectangle lies in the area being painted.
     BOOL RectVisible(const CRect& r) const;
 
 private:
     QFont currentQFont() const;
+    // Runs a drawing step on the device and on the shadow page, if there is one.
+    template <typename Step> void draw(Step step);
 
+    // A device that cannot invert (a printer, the print preview) gets a raster copy of the page
+    // in logical pixels, drawn alongside, from which the focus rectangle reads the colours
+    // it inverts.
+    struct Shadow;
+    std::unique_ptr<Shadow> m_shadow;
+    struct State {
+        CFont* font;
+        CBrush* brush;
+        COLORREF bkColor, textColor;
+        int bkMode;
+        UINT textAlign;
+    };
+    std::vector<State> m_saved;
     QPainter* m_painter;
     bool m_printing;
     CFont* m_font = nullptr;

@@ -8,6 +8,11 @@
 
 #include "Wnd.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +101,13 @@ public:
     void MDIActivate(CMDIChildWnd* child);
     void MDICascade();
     void MDITile(bool vertical);
+    // The MDI client area in its own coordinates, the cascade step between two windows,
+    // and the size of a child that asks for none.
+    QRect ClientArea() const;
+    int CascadeStep() const;
+    QSize DefaultChildSize() const;
+    // Puts a new child at the next cascade position, in the default size.
+    void PlaceNewChild(QMdiSubWindow* sub);
     void MDIIconArrange();
     void MDINext(bool previous = false);
 
@@ -120,6 +132,7 @@ protected:
     CMenu* m_defaultMenu = nullptr;
     CMenu* m_shownMenu = nullptr;
     CMDIChildWnd* m_lastActive = nullptr;
+    std::optional<QPoint> m_nextChildPos; // where the last child was placed
 
 private:
     void handleWindowCommand(UINT id);

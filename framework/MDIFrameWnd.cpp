@@ -10,12 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <algorithm>
 
@@ -65,6 +68,16 @@ bool clickedInto(const CMDIChildWnd* child) {
            watch->reason == Qt::MouseFocusReason;
 }
 
+// Returns where the cascade puts the window after the one at previous: one caption and
+// border further, or back at the top left when a window of the default size would leave
+// the client area there.
+QPoint nextCascadePosition(QPoint previous, int step, QSize defaultSize, const QRect& area) {
+    const QPoint next = previous + QPoint(step, step);
+    const bool fits = next.x() + defaultSize.width() <= area.width() &&
+                      next.y() + defaultSize.height() <= area.height();
+    return fits ? next : QPoint(0, 0);
+}
+
 } // namespace
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -79,6 +92,7 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD style) {
     m_mainWindow->setCentralWidget(m_mdiArea);
     m_mainWindow->resize(1000, 760);
     AttachWidget(m_mainWindow, nullptr, nIDResource);
+    if (app) m_mainWindow->setWindowIcon(app->LoadIcon(nIDResource));
     InstallFrameEventBridge(this, m_mainWindow);
     QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mainWindow,
                      [this](QMdiSubWindow* sub) { OnChildActivated(childOf(sub)); });
@@ -114,7 +128,65 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
     if (child) child->MDIActivate();
 }
 
-void CMDIFrameWnd::MDICascade() { m_mdiArea->cascadeSubWindows(); }
+// The client area as the children see it, laid out even before the frame was first shown.
+QRect CMDIFrameWnd::ClientArea() const {
+    if (!m_mdiArea) return {};
+    if (!m_mainWindow->isVisible() && m_mainWindow->layout()) m_mainWindow->layout()->activate();
+    return QRect(QPoint(0, 0), m_mdiArea->isVisible() ? m_mdiArea->viewport()->size()
+                                                      : m_mdiArea->contentsRect().size());
+}
+
+// The window system's cascade step: a caption's height plus the frame's border.
+int CMDIFrameWnd::CascadeStep() const {
+    QMdiSubWindow probe;
+    QStyleOptionTitleBar option;
+    option.initFrom(&probe);
+    const QStyle* style = probe.style();
+    return style->pixelMetric(QStyle::PM_TitleBarHeight, &option, &probe) +
+           style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &probe);
+}
+
+// The size the window system gives a window that asks for none: three quarters of the
+// client area each way.
+QSize CMDIFrameWnd::DefaultChildSize() const {
+    const QRect area = ClientArea();
+    return QSize(area.width() * 3 / 4, area.height() * 3 / 4);
+}
+
+// Places a new child at the next cascade position in the default size; the first of a
+// client area without other children goes to the top left.
+void CMDIFrameWnd::PlaceNewChild(QMdiSubWindow* sub) {
+    const QSize size = DefaultChildSize();
+    const auto others = m_mdiArea->subWindowList();
+    const bool alone =
+        std::all_of(others.begin(), others.end(), [sub](QMdiSubWindow* o) { return o == sub; });
+    const QPoint pos = m_nextChildPos && !alone
+                           ? nextCascadePosition(*m_nextChildPos, CascadeStep(), size, ClientArea())
+                           : QPoint(0, 0);
+    m_nextChildPos = pos;
+    sub->setGeometry(QRect(pos, size));
+}
+
+// Stacks the normal and maximised children from the back to the front, each one cascade
+// step further, keeping its size (a maximised one takes the default size) as far as the
+// client area leaves room; the window in front ends last and on top. Minimised children
+// stay where they are.
+void CMDIFrameWnd::MDICascade() {
+    const QRect area = ClientArea();
+    const int step = CascadeStep();
+    const QSize defaultSize = DefaultChildSize();
+    std::optional<QPoint> pos;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub->isMinimized() || sub->isHidden()) continue;
+        const bool maximized = sub->isMaximized();
+        if (maximized) sub->showNormal();
+        pos = pos ? nextCascadePosition(*pos, step, defaultSize, area) : QPoint(0, 0);
+        const QSize room = area.size() - QSize(pos->x(), pos->y());
+        sub->setGeometry(QRect(*pos, (maximized ? defaultSize : sub->size()).boundedTo(room)));
+        sub->raise();
+    }
+    if (pos) m_nextChildPos = pos;
+}
 
 // Tiles the normal (not minimised) children: side by side for vertical, stacked for
 // horizontal.
@@ -254,7 +326,8 @@ void CMDIFrameWnd::ShowMenu(CMenu* menu) {
             const QString text = QStringLiteral("&%1 %2").arg(++n).arg(child->SubWindow()->windowTitle());
             QAction* a = window->addAction(text);
             a->setProperty(WindowListProperty, true);
-            a->setCheckable(true);
+            // Only the active window's entry carries a check mark, and no other a box.
+            a->setCheckable(child == MDIGetActive());
             a->setChecked(child == MDIGetActive());
             QObject::connect(a, &QAction::triggered, m_mainWindow, [this, child] {
                 const auto now = Children();
@@ -300,7 +373,8 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent
     m_mainWindow->setWindowFlags(Qt::Widget);
     m_subWindow = parent->MdiArea()->addSubWindow(m_mainWindow);
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_subWindow->resize(560, 520);
+    if (CWinApp* app = AfxGetApp()) m_subWindow->setWindowIcon(app->LoadIcon(nIDResource));
+    parent->PlaceNewChild(m_subWindow);
     AttachWidget(m_mainWindow, parent, nIDResource);
     m_ownsWidget = false; // the sub-window owns it
     InstallFrameEventBridge(this, m_subWindow);

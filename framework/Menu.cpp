@@ -64,6 +64,13 @@ public:
         CCmdUI::SetText(text);
         m_item->setText(menuText(text ? text : ""));
     }
+    // Only a checked item is checkable: a checkable item shows an empty box while
+    // unchecked, where the window system shows nothing.
+    void SetCheck(int check = 1) override {
+        CCmdUI::SetCheck(check);
+        m_item->setCheckable(check != 0);
+        m_item->setChecked(check != 0);
+    }
 };
 
 // The prompt of an item: its command's string, nothing for separators and sub-menus.

@@ -4,13 +4,14 @@
 #include "View.h"
 #include "Wnd.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -77,17 +78,24 @@ BOOL PrintToPdf(const PrintJob& job, CPrintInfo* info, const std::string& path) 
 
 BOOL RunPrint(const PrintJob& job, CPrintInfo* info) {
     if (PrintTestHooks::enabled) {
+        PrintTestHooks::lastPrinterName = info->m_strPrinterName;
         if (PrintTestHooks::cancelDialogs && !info->m_bDirect) return FALSE;
         const std::string& path =
             PrintTestHooks::pdfPath.empty() ? info->m_outputFile : PrintTestHooks::pdfPath;
         return path.empty() ? FALSE : PrintToPdf(job, info, path);
     }
-    if (info->m_outputFile.empty()) return askAndPrint(setupPrinter(), job, info);
-    // A print to a named file keeps the set-up printer's page but not its destination.
+    if (info->m_outputFile.empty() && info->m_strPrinterName.empty())
+        return askAndPrint(setupPrinter(), job, info);
+    // A print to a named printer or file keeps the set-up printer's page but not its
+    // destination.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(setupPrinter().pageLayout());
-    printer.setOutputFileName(QString::fromStdString(info->m_outputFile));
+    if (!info->m_strPrinterName.empty()) {
+        printer.setPrinterName(QString::fromStdString(info->m_strPrinterName));
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(info->m_outputFile));
+    }
     return askAndPrint(printer, job, info);
 }
 
@@ -112,8 +120,15 @@ BOOL RunPrintPreview(const PrintJob& job, CPrintInfo* info) {
     return TRUE;
 }
 
+// Runs the print dialog as the set-up dialog: the user picks the printer and, through its
+// properties, the page; nothing is printed.
 BOOL RunPrintSetup(CWnd* owner) {
     if (PrintTestHooks::enabled) return PrintTestHooks::cancelDialogs ? FALSE : TRUE;
-    QPageSetupDialog dialog(&setupPrinter(), ownerWidget(owner));
+    QPrintDialog dialog(&setupPrinter(), ownerWidget(owner));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
 }

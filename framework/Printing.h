@@ -28,7 +28,7 @@ BOOL RunPrint(const PrintJob& job, CPrintInfo* info);
 BOOL RunPrintPreview(const PrintJob& job, CPrintInfo* info);
 // Prints without any dialog into a PDF file; TRUE on success.
 BOOL PrintToPdf(const PrintJob& job, CPrintInfo* info, const std::string& path);
-// The printer set-up dialog; remembers the choice for the next print.
+// The printer set-up dialog (printer and page); remembers the choice for the next print.
 BOOL RunPrintSetup(CWnd* owner);
 
 // Tests: make dialogs answer without showing. With a non-empty path the print dialog is
@@ -39,6 +39,8 @@ struct PrintTestHooks {
     static inline std::string pdfPath;
     static inline int previewPagesRendered = 0;
     static inline bool cancelDialogs = false;
+    // The printer that the last print was addressed to ("" for the set-up printer).
+    static inline std::string lastPrinterName;
     // The last page drawn: its printable size in device pixels and the painter's scale.
     static inline int lastPageWidth = 0;
     static inline int lastPageHeight = 0;

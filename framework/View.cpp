@@ -4,6 +4,7 @@
 #include "Document.h"
 #include "FrameWnd.h"
 #include "Printing.h"
+#include "WinApp.h"
 
 CView::CView() = default;
 
@@ -58,9 +59,13 @@ void CView::OnFilePrint() {
     printWith(info);
 }
 
+// Prints without a dialog; while the command line's print-to runs, to the printer it names.
 void CView::OnFilePrintDirect() {
     CPrintInfo info;
     info.m_bDirect = true;
+    if (const CWinApp* app = AfxGetApp();
+        app && app->m_pCmdInfo && app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo)
+        info.m_strPrinterName = app->m_pCmdInfo->m_strPrinterName;
     printWith(info);
 }
 

@@ -19,6 +19,9 @@ struct CPrintInfo {
     CRect m_rectDraw;
     // Where a print to file writes (tests and headless printing); empty: the printer's default.
     std::string m_outputFile;
+    // The printer a print goes to without asking (the command line's print-to); empty:
+    // the set-up printer.
+    std::string m_strPrinterName;
     bool m_bCanceled = false;
 };
 

@@ -4,6 +4,7 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "FrameWnd.h"
+#include "LockKeys.h"
 #include "MessageQueue.h"
 #include "Printing.h"
 #include "View.h"
@@ -12,6 +13,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QSettings>
 #include <QSocketNotifier>
 
@@ -63,8 +65,16 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "") { g_app = this; }
 
 CWinApp::~CWinApp() {
-    for (CDocTemplate* t : m_templates) delete t;
+    DeleteDocTemplates();
     if (g_app == this) g_app = nullptr;
+}
+
+// Deletes the templates with their menus. Run calls it before it returns, because the
+// static application object outlives the QApplication, and no Qt object may.
+void CWinApp::DeleteDocTemplates() {
+    for (CDocTemplate* t : m_templates)
+        delete t;
+    m_templates.clear();
 }
 
 const MessageMap* CWinApp::GetMessageMap() const {
@@ -78,14 +88,22 @@ int CWinApp::Run() {
     InstallKeyPath();
     CloseMainWindowOnTerminationSignals();
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
+    QMetaObject::Connection idle;
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { OnIdle(); });
-    if (!InitInstance()) {
-        ExitInstance();
-        return 1;
+        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
+                                [this] { OnIdle(); });
+    if (InitInstance()) {
+        QApplication::exec();
+    } else if (m_pMainWnd) {
+        // A main frame that exists is destroyed as on a normal exit, so what it stores
+        // when it goes (the settings) is kept.
+        m_pMainWnd->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QApplication::exec();
-    return ExitInstance();
+    const int code = ExitInstance();
+    QObject::disconnect(idle);
+    DeleteDocTemplates();
+    return code;
 }
 
 int CWinApp::ExitInstance() {
@@ -99,6 +117,7 @@ int CWinApp::ExitInstance() {
 }
 
 void CWinApp::OnIdle() {
+    RefreshLockKeys();
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && frame->GetSafeHwnd()) frame->OnIdleUpdateCmdUI();
 }
 
@@ -166,6 +185,14 @@ const MenuResource* CWinApp::FindMenuResource(UINT id) const {
     return res.popups.empty() ? nullptr : &res;
 }
 
+QIcon CWinApp::LoadIcon(UINT id) const {
+    QIcon icon;
+    if (m_icons)
+        for (const std::string& path : m_icons(id).imagePaths)
+            icon.addFile(QString::fromStdString(path));
+    return icon;
+}
+
 void CWinApp::AddDocTemplate(CDocTemplate* tmpl) { m_templates.push_back(tmpl); }
 
 // Reads the arguments as the standard command line: a file name opens it, /p prints it,
@@ -201,7 +228,9 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
     case CCommandLineInfo::FilePrintTo: {
         CDocument* doc = OpenDocumentFile(info.m_strFileName);
         if (!doc || doc->Views().empty()) return FALSE;
+        m_pCmdInfo = &info;
         doc->Views().front()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT_DIRECT, 0));
+        m_pCmdInfo = nullptr;
         return FALSE; // printing from the command line ends the program
     }
     default: return TRUE;

@@ -15,6 +15,7 @@ class CDocument;
 class CFrameWnd;
 class CWnd;
 class QApplication;
+class QIcon;
 
 struct CCommandLineInfo {
     enum Shell { FileNew, FileOpen, FilePrint, FilePrintTo, FileNothing };
@@ -29,7 +30,9 @@ public:
     ~CWinApp() override;
 
     // Runs the program: InitInstance, then the event loop until the main window closes,
-    // then ExitInstance. The QApplication must exist.
+    // then ExitInstance, whose result it returns; when InitInstance fails, the main frame
+    // it made is destroyed first. The QApplication must exist, and the document templates
+    // are gone when Run returns.
     int Run();
 
     virtual BOOL InitInstance() { return TRUE; }
@@ -40,6 +43,8 @@ public:
     std::string m_pszRegistryKey;
     int m_nCmdShow = 1;
     std::vector<std::string> m_arguments;
+    // The command line being run by ProcessShellCommand, nullptr otherwise.
+    CCommandLineInfo* m_pCmdInfo = nullptr;
 
     // Settings store: QSettings under (registry key, application name) once
     // SetRegistryKey was called. A value that is not a number reads as 0.
@@ -60,6 +65,11 @@ public:
     const AcceleratorResource* Accelerators() const { return m_accelerators; }
     void SetMenuResources(std::function<const MenuResource&(UINT)> menus) { m_menus = std::move(menus); }
     const MenuResource* FindMenuResource(UINT id) const;
+    void SetIconResources(std::function<const IconResource&(UINT)> icons) {
+        m_icons = std::move(icons);
+    }
+    // The icon resource with this number in all its sizes; a null icon if there is none.
+    QIcon LoadIcon(UINT id) const;
 
     void AddDocTemplate(CDocTemplate* tmpl);
     const std::vector<CDocTemplate*>& DocTemplates() const { return m_templates; }
@@ -85,10 +95,13 @@ protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
+    void DeleteDocTemplates();
+
     std::vector<CDocTemplate*> m_templates;
     std::vector<StringRes> m_strings;
     const AcceleratorResource* m_accelerators = nullptr;
     std::function<const MenuResource&(UINT)> m_menus;
+    std::function<const IconResource&(UINT)> m_icons;
     std::vector<std::string> m_recentFiles;
     UINT m_mruCount = 0;
 };

@@ -9,6 +9,7 @@ packages=(
     locales
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-liberation2 fonts-wine fonts-dejavu-core
+    xvfb xauth xdotool ghostscript
 )
 
 missing=()

@@ -21,7 +21,9 @@ protected:
     CToolBar& binaryBar() { return main()->m_wndBinaryBar; }
     CToolBar& unaryBar() { return main()->m_wndUnaryBar; }
     CToolBar& operandBar() { return frame()->m_wndOperandBar; }
-    UINT TimerPeriod(UINT id) const { return MessageQueue::Instance().TimerPeriod(frame()->m_hWnd, id); }
+    UINT TimerPeriod(UINT id) const {
+        return MessageQueue::Instance().TimerPeriod(frame()->m_hWnd, id);
+    }
     std::vector<UINT> Ops() {
         std::vector<UINT> ops = frame()->Operations();
         frame()->m_commands.clear();
@@ -32,9 +34,9 @@ protected:
 const struct Binary {
     UINT command, code;
 } Binaries[] = {
-    {ID_BINARY_ASSIGN, ID_OP_ASSIGN}, {ID_BINARY_ADD, ID_OP_ADD},       {ID_BINARY_SUB, ID_OP_SUB},
-    {ID_BINARY_MUL, ID_OP_MUL},       {ID_BINARY_DIV, ID_OP_DIV},       {ID_BINARY_MOD, ID_OP_MOD},
-    {ID_BINARY_MULH, ID_OP_MULH},     {ID_BINARY_AND, ID_OP_AND},       {ID_BINARY_ANDNOT, ID_OP_ANDNOT},
+    {ID_BINARY_ASSIGN, ID_OP_ASSIGN}, {ID_BINARY_ADD, ID_OP_ADD}, {ID_BINARY_SUB, ID_OP_SUB},
+    {ID_BINARY_MUL, ID_OP_MUL},       {ID_BINARY_DIV, ID_OP_DIV}, {ID_BINARY_MOD, ID_OP_MOD},
+    {ID_BINARY_MULH, ID_OP_MULH},     {ID_BINARY_AND, ID_OP_AND}, {ID_BINARY_ANDNOT, ID_OP_ANDNOT},
     {ID_BINARY_OR, ID_OP_OR},         {ID_BINARY_XOR, ID_OP_XOR},
 };
 
@@ -139,7 +141,8 @@ TEST_F(AutoTest, DropDownArrowsOfEveryBar) {
              EXPECT_EQ(frame()->m_nCommand, ID_SHIFT_LEFT_8);
              EXPECT_FALSE(Checked(unaryBar(), ID_SHIFT_LEFT_8)) << "shifts show no check";
          }},
-        {"Set All opens the Constants popup", [&]() -> CToolBar& { return unaryBar(); }, ID_BOARD_SET_ALL,
+        {"Set All opens the Constants popup", [&]() -> CToolBar& { return unaryBar(); },
+         ID_BOARD_SET_ALL,
          [&] {
              EXPECT_EQ(popupItems, (QStringList{"Pi", "e"}));
              CRect rect;
@@ -157,13 +160,15 @@ TEST_F(AutoTest, DropDownArrowsOfEveryBar) {
              EXPECT_EQ(frame()->m_nCommand, ID_OP_ADD);
              EXPECT_TRUE(frame()->m_bFixOperand) << "Fix Operand keeps its setting";
          }},
-        {"the main bar's Assign lets the user choose", [&]() -> CToolBar& { return binaryBar(); }, ID_BINARY_ASSIGN,
+        {"the main bar's Assign lets the user choose", [&]() -> CToolBar& { return binaryBar(); },
+         ID_BINARY_ASSIGN,
          [&] {
              EXPECT_TRUE(combo().GetDroppedState());
              EXPECT_EQ(frame()->m_nCommand, ID_OP_ASSIGN);
              EXPECT_TRUE(frame()->m_bCommandPending);
          }},
-        {"the frame's Assign lets the user choose", [&]() -> CToolBar& { return operandBar(); }, ID_BINARY_ASSIGN,
+        {"the frame's Assign lets the user choose", [&]() -> CToolBar& { return operandBar(); },
+         ID_BINARY_ASSIGN,
          [&] {
              EXPECT_TRUE(combo().GetDroppedState());
              EXPECT_EQ(frame()->m_nCommand, ID_OP_ASSIGN);
@@ -181,7 +186,8 @@ TEST_F(AutoTest, DropDownArrowsOfEveryBar) {
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 popupAt = menu->pos();
-                for (QAction* a : menu->actions()) popupItems << a->text();
+                for (QAction* a : menu->actions())
+                    popupItems << a->text();
                 menu->close();
             }
         });
@@ -230,7 +236,8 @@ TEST_F(AutoTest, StateTable) {
         UINT command, timer, last;
     };
     const auto state = [&] {
-        return State{frame()->m_bAutoActive, frame()->m_nCommand, frame()->m_nTimerId, frame()->m_nLastCommand};
+        return State{frame()->m_bAutoActive, frame()->m_nCommand, frame()->m_nTimerId,
+                     frame()->m_nLastCommand};
     };
     const auto add = [&] { ClickButton(binaryBar(), ID_BINARY_ADD); };
     const auto animate = [&] { ClickArrow(unaryBar(), ID_UNARY_INCREMENT); };
@@ -242,32 +249,67 @@ TEST_F(AutoTest, StateTable) {
         State to;
         std::vector<UINT> posted; // by the event and 1 s after it
     } rows[] = {
-        {"Idle, Add at once: Highlight, then Idle", idle, add, {false, None, 0, ID_OP_ADD}, {ID_OP_ADD}},
-        {"Repeating, Add at once: Add repeats", animate, add, {true, ID_OP_ADD, ID_OP_ADD, None},
+        {"Idle, Add at once: Highlight, then Idle",
+         idle,
+         add,
+         {false, None, 0, ID_OP_ADD},
+         {ID_OP_ADD}},
+        {"Repeating, Add at once: Add repeats",
+         animate,
+         add,
+         {true, ID_OP_ADD, ID_OP_ADD, None},
          {ID_OP_ADD, ID_OP_ADD, ID_OP_ADD, ID_OP_ADD, ID_OP_ADD}},
-        {"Idle, Increment arrow: Repeating", idle, animate, {true, ID_UNARY_INCREMENT, ID_UNARY_INCREMENT, None},
+        {"Idle, Increment arrow: Repeating",
+         idle,
+         animate,
+         {true, ID_UNARY_INCREMENT, ID_UNARY_INCREMENT, None},
          std::vector<UINT>(5, ID_UNARY_INCREMENT)},
-        {"Highlight of Add, Auto-Repeat", [&] { add(); Advance(320); Ops(); }, repeat,
-         {true, ID_OP_ADD, ID_OP_ADD, ID_OP_ADD}, std::vector<UINT>(5, ID_OP_ADD)},
-        {"Repeating, Stop", animate, [&] { frame()->StopAutoOperation(); },
-         {false, None, 0, ID_UNARY_INCREMENT}, {}},
-        {"Idle, Stop records none", idle, [&] { frame()->StopAutoOperation(); }, {false, None, 0, None}, {}},
-        {"Auto-Repeat of none posts the placeholder", idle, repeat, {true, None, None, None},
+        {"Highlight of Add, Auto-Repeat",
+         [&] {
+             add();
+             Advance(320);
+             Ops();
+         },
+         repeat,
+         {true, ID_OP_ADD, ID_OP_ADD, ID_OP_ADD},
+         std::vector<UINT>(5, ID_OP_ADD)},
+        {"Repeating, Stop",
+         animate,
+         [&] { frame()->StopAutoOperation(); },
+         {false, None, 0, ID_UNARY_INCREMENT},
+         {}},
+        {"Idle, Stop records none",
+         idle,
+         [&] { frame()->StopAutoOperation(); },
+         {false, None, 0, None},
+         {}},
+        {"Auto-Repeat of none posts the placeholder",
+         idle,
+         repeat,
+         {true, None, None, None},
          std::vector<UINT>(5, None)},
-        {"Repeating, the box loses the focus: no more runs", animate,
+        {"Repeating, the box loses the focus: no more runs",
+         animate,
          [&] {
              Key(Qt::Key_Down, Qt::AltModifier);
              FocusView();
          },
-         {true, None, ID_UNARY_INCREMENT, None}, {}},
-        {"Waiting during a highlight: the tick keeps the waiting command", add,
-         [&] { ClickArrow(binaryBar(), ID_BINARY_ADD); }, {false, ID_OP_ADD, 0, None}, {}},
-        {"Waiting after Add without Fix Operand", [&] {
+         {true, None, ID_UNARY_INCREMENT, None},
+         {}},
+        {"Waiting during a highlight: the tick keeps the waiting command",
+         add,
+         [&] { ClickArrow(binaryBar(), ID_BINARY_ADD); },
+         {false, ID_OP_ADD, 0, None},
+         {}},
+        {"Waiting after Add without Fix Operand",
+         [&] {
              add();
              ClickButton(operandBar(), ID_OPERAND_FIX);
              add();
          },
-         [] {}, {false, ID_OP_ADD, 0, None}, {}},
+         [] {},
+         {false, ID_OP_ADD, 0, None},
+         {}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -308,8 +350,11 @@ TEST_F(AutoTest, DivAndModAreEnabledUnderFloatAndInt64Only) {
     const struct {
         UINT type;
         bool enabled;
-    } cases[] = {{ID_TYPE_FLOAT, true}, {ID_TYPE_INT64, true}, {ID_TYPE_SIMD32, false},
-                 {ID_TYPE_SIMD16, false}, {ID_TYPE_SIMD8, false}};
+    } cases[] = {{ID_TYPE_FLOAT, true},
+                 {ID_TYPE_INT64, true},
+                 {ID_TYPE_SIMD32, false},
+                 {ID_TYPE_SIMD16, false},
+                 {ID_TYPE_SIMD8, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         ClickButton(operandBar(), c.type);
@@ -380,6 +425,32 @@ TEST_F(AutoTest, StopInOneWindowStopsEveryWindowOfItsDocumentAndNoOther) {
     ClickButton(second->m_wndOperandBar, ID_AUTO_REPEAT);
     Run(50);
     EXPECT_EQ(m_doc->m_bitboard, 3u);
+}
+
+} // namespace
+
+namespace {
+
+// The timer goes with its window: closing an animated window leaves the others running.
+TEST_F(AutoTest, ClosingAnAnimatedWindowEndsOnlyItsTimer) {
+    CommandLogFrame* second = NewWindow(m_doc);
+    command(ID_WINDOW_TILE_HORZ);
+    for (CommandLogFrame* f : {frame(m_doc, 0), second}) {
+        main()->MDIActivate(f);
+        Pump();
+        ClickArrow(unaryBar(), ID_UNARY_INCREMENT);
+    }
+    ClickArrow(operandBar(), ID_BINARY_ASSIGN); // the closed window's list is dropped too
+    ASSERT_TRUE(combo().GetDroppedState());
+    const HWND closed = frame(m_doc, 0)->m_hWnd;
+    frame(m_doc, 0)->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_FALSE(MessageQueue::Instance().HasTimer(closed, ID_UNARY_INCREMENT));
+    ASSERT_EQ(m_doc->Views().size(), 1u);
+    Run(50);
+    EXPECT_EQ(m_doc->m_bitboard, 1u);
+    Run(199);
+    EXPECT_EQ(m_doc->m_bitboard, 2u);
 }
 
 } // namespace

@@ -12,7 +12,9 @@ CRect itemRect(CToolBar& bar, UINT id) {
     bar.GetItemRect(bar.CommandToIndex(id), &r);
     return r;
 }
-CRect geometry(const QWidget* w) { return CRect(w->x(), w->y(), w->x() + w->width(), w->y() + w->height()); }
+CRect geometry(const QWidget* w) {
+    return CRect(w->x(), w->y(), w->x() + w->width(), w->y() + w->height());
+}
 
 TEST_F(FrameTest, CreationLaysEveryControlOverItsSlot) {
     CommandLogFrame* f = frame();
@@ -29,7 +31,8 @@ TEST_F(FrameTest, CreationLaysEveryControlOverItsSlot) {
     EXPECT_TRUE(bar.GetButtonStyle(bar.CommandToIndex(ID_BINARY_ASSIGN)) & TBSTYLE_DROPDOWN);
 
     // The operand box runs from its slot to the end slot; 220 pixels with its list.
-    const CRect slot = itemRect(bar, IDC_OPERAND_COMBO), end = itemRect(bar, ID_OPERAND_PLACEHOLDER_END);
+    const CRect slot = itemRect(bar, IDC_OPERAND_COMBO),
+                end = itemRect(bar, ID_OPERAND_PLACEHOLDER_END);
     EXPECT_EQ(slot, CRect(33, 4, 56, 27));
     EXPECT_EQ(end.right, 263);
     CComboBox& box = f->m_wndOperandCombo;
@@ -87,7 +90,10 @@ TEST_F(FrameTest, TheSliderSetsTheSpeedAsItMoves) {
     const struct {
         Qt::Key key;
         int pos, speed;
-    } steps[] = {{Qt::Key_Home, 1, 799}, {Qt::Key_Right, 2, 798}, {Qt::Key_End, 799, 1}, {Qt::Key_Left, 798, 2}};
+    } steps[] = {{Qt::Key_Home, 1, 799},
+                 {Qt::Key_Right, 2, 798},
+                 {Qt::Key_End, 799, 1},
+                 {Qt::Key_Left, 798, 2}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.pos);
         Key(s.key);

@@ -35,7 +35,8 @@ public:
         return IsViewOperation(nID) && nID != ID_OPERAND_PLACEHOLDER && nCode == CN_COMMAND;
     }
     static bool IsViewOperation(UINT id) {
-        return (id >= ID_OP_ADD && id <= ID_OP_MOD && id != IDC_OPERAND_COMBO && id != IDC_FEN_COMBO) ||
+        return (id >= ID_OP_ADD && id <= ID_OP_MOD && id != IDC_OPERAND_COMBO &&
+                id != IDC_FEN_COMBO) ||
                id == ID_UNARY_NEGATE || id == ID_UNARY_INCREMENT || id == ID_UNARY_DECREMENT ||
                (id >= ID_SHIFT_RIGHT_1 && id <= ID_SHIFT_LEFT_8) || id == ID_BOARD_SET_ALL ||
                id == ID_OPERAND_PLACEHOLDER;
@@ -72,7 +73,9 @@ protected:
     CTavikDoc* OpenBoard() {
         auto* doc = static_cast<CTavikDoc*>(m_template->OpenDocumentFile(""));
         // Wide enough to show the whole operand bar with its slider.
-        static_cast<CMDIChildWnd*>(doc->Views().front()->GetParentFrame())->SubWindow()->resize(760, 560);
+        static_cast<CMDIChildWnd*>(doc->Views().front()->GetParentFrame())
+            ->SubWindow()
+            ->resize(760, 560);
         Pump();
         return doc;
     }
@@ -83,7 +86,8 @@ protected:
         return static_cast<CommandLogFrame*>(main()->MDIGetActive());
     }
     CommandLogFrame* frame(CTavikDoc* doc = nullptr, std::size_t view = 0) const {
-        return static_cast<CommandLogFrame*>((doc ? doc : m_doc)->Views().at(view)->GetParentFrame());
+        return static_cast<CommandLogFrame*>(
+            (doc ? doc : m_doc)->Views().at(view)->GetParentFrame());
     }
     CComboBox& combo() const { return frame()->m_wndOperandCombo; }
     QLineEdit* edit() const { return combo().EditWidget(); }
@@ -110,8 +114,10 @@ protected:
     // updates that idle time runs.
     void Click(QWidget* w, QPoint at) {
         main()->OnIdleUpdateCmdUI();
-        for (CMDIChildWnd* child : main()->Children()) child->OnIdleUpdateCmdUI();
-        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+        for (CMDIChildWnd* child : main()->Children())
+            child->OnIdleUpdateCmdUI();
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {},
+                          w->mapTo(w->window(), at));
         Pump();
     }
     void ClickButton(CToolBar& bar, UINT id) {
@@ -146,7 +152,9 @@ protected:
         Pump();
     }
     // Runs the command-state updates of the bar's frame, as idle time does.
-    static void IdleUpdate(CToolBar& bar) { static_cast<CFrameWnd*>(bar.GetParent())->OnIdleUpdateCmdUI(); }
+    static void IdleUpdate(CToolBar& bar) {
+        static_cast<CFrameWnd*>(bar.GetParent())->OnIdleUpdateCmdUI();
+    }
     static bool Checked(CToolBar& bar, UINT id) {
         IdleUpdate(bar);
         return bar.IsChecked(bar.CommandToIndex(id));
@@ -163,7 +171,8 @@ protected:
     }
     std::vector<std::string> Items() const {
         std::vector<std::string> items;
-        for (int i = 0; i < combo().GetCount(); ++i) items.push_back(combo().GetLBText(i));
+        for (int i = 0; i < combo().GetCount(); ++i)
+            items.push_back(combo().GetLBText(i));
         return items;
     }
 

@@ -23,13 +23,22 @@ TEST_F(OperandTest, ANewWindowHasTheThirtyThreeItemsAndNoOperand) {
         int index;
         const char* text;
     } items[] = {
-        {0, "___Document_Bitboards_History"}, {1, "__Files & Ranks__"},  {2, "0x0101010101010101"},
-        {9, "0x8080808080808080"},           {10, "0x00000000000000FF"}, {17, "0xFF00000000000000"},
-        {18, "____Diagonals_____"},          {19, "0x8040201008040201"}, {20, "0x0102040810204080"},
-        {21, "______Areas_______"},          {22, "0x0000001818000000"}, {31, "0x0F0F0F0F0F0F0F0F"},
+        {0, "___Document_Bitboards_History"},
+        {1, "__Files & Ranks__"},
+        {2, "0x0101010101010101"},
+        {9, "0x8080808080808080"},
+        {10, "0x00000000000000FF"},
+        {17, "0xFF00000000000000"},
+        {18, "____Diagonals_____"},
+        {19, "0x8040201008040201"},
+        {20, "0x0102040810204080"},
+        {21, "______Areas_______"},
+        {22, "0x0000001818000000"},
+        {31, "0x0F0F0F0F0F0F0F0F"},
         {32, "__Entered_Numbers_"},
     };
-    for (const auto& item : items) EXPECT_EQ(combo().GetLBText(item.index), item.text) << item.index;
+    for (const auto& item : items)
+        EXPECT_EQ(combo().GetLBText(item.index), item.text) << item.index;
     EXPECT_EQ(combo().GetCurSel(), CB_ERR);
     EXPECT_EQ(combo().GetWindowText(), "");
     EXPECT_FALSE(frame()->m_bOperandValid);
@@ -102,7 +111,7 @@ TEST_F(OperandTest, ConfirmingATypedTextListsItOnceAndReadsItUnderTheDataType) {
         UINT type;
         const char* typed;
         Bitboard operand;
-        int count;     // items afterwards
+        int count; // items afterwards
         int selected;
     } cases[] = {
         {"hexadecimal letters", ID_TYPE_INT64, "ff", 0xFF, 34, 33},
@@ -149,6 +158,7 @@ TEST_F(OperandTest, ARejectedCharacterInTheMiddleLeavesTheCaretWhereItWasTyped) 
 // A digit typed in the board: the view posts Choose-Assign and forwards the digit, which
 // lands in the dropped list's edit field after the focus moved there.
 TEST_F(OperandTest, AForwardedDigitStartsAnAssignment) {
+    combo().SetCurSel(5); // the digit replaces the text shown, which the focus gain selects
     FocusView();
     frame()->PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPERAND_CHOOSE_ASSIGN, 0), 0);
     frame()->ForwardCharToOperandCombo('7');
@@ -171,17 +181,54 @@ TEST_F(OperandTest, NotificationsDecideTheOperandAndTheWaitingCommand) {
         bool valid;
         std::vector<UINT> posted;
     } cases[] = {
-        {"an item clicked runs the waiting Assign", [&] { ClickItem("0x00000000000000FF"); }, true, {ID_OP_ASSIGN}},
-        {"Down to the first file and Enter", [&] { for (int i = 0; i < 3; ++i) Key(Qt::Key_Down); Key(Qt::Key_Return); },
-         true, {ID_OP_ASSIGN}},
+        {"an item clicked runs the waiting Assign",
+         [&] { ClickItem("0x00000000000000FF"); },
+         true,
+         {ID_OP_ASSIGN}},
+        {"Down to the first file and Enter",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 Key(Qt::Key_Down);
+             Key(Qt::Key_Return);
+         },
+         true,
+         {ID_OP_ASSIGN}},
         {"a header is no operand", [&] { ClickItem("______Areas_______"); }, false, {}},
-        {"an erased text is no operand", [&] { Type("5"); Key(Qt::Key_Backspace); Key(Qt::Key_Return); }, false, {}},
-        {"a typed number", [&] { Type("5"); Key(Qt::Key_Return); }, true, {ID_OP_ASSIGN}},
-        {"Down after typing takes the item", [&] { Type("0x0"); Key(Qt::Key_Down); Key(Qt::Key_Return); }, true,
+        {"an erased text is no operand",
+         [&] {
+             Type("5");
+             Key(Qt::Key_Backspace);
+             Key(Qt::Key_Return);
+         },
+         false,
+         {}},
+        {"a typed number",
+         [&] {
+             Type("5");
+             Key(Qt::Key_Return);
+         },
+         true,
+         {ID_OP_ASSIGN}},
+        {"Down after typing takes the item",
+         [&] {
+             Type("0x0");
+             Key(Qt::Key_Down);
+             Key(Qt::Key_Return);
+         },
+         true,
          {ID_OP_ASSIGN}},
         {"Escape cancels", [&] { Key(Qt::Key_Escape); }, false, {}},
-        {"a click elsewhere cancels", [&] { Click(view()->Widget(), QPoint(200, 200)); }, false, {}},
-        {"the focus moving on", [&] { view()->SetFocus(); Pump(); }, false, {}},
+        {"a click elsewhere cancels",
+         [&] { Click(view()->Widget(), QPoint(200, 200)); },
+         false,
+         {}},
+        {"the focus moving on",
+         [&] {
+             view()->SetFocus();
+             Pump();
+         },
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,8 +291,8 @@ TEST_F(OperandTest, InsertedTextsBecomeTheOperandWithoutRunningAnything) {
         Bitboard operand;
     } cases[] = {
         {"0x00000000000000FF - Wenk1", 1, 0xFF},
-        {"1", 34, 0x3FF0000000000000ULL},          // read as a double: appended
-        {"0X00000000000000ff - WENK1", 1, 0xFF},   // listed already, in other letters
+        {"1", 34, 0x3FF0000000000000ULL},        // read as a double: appended
+        {"0X00000000000000ff - WENK1", 1, 0xFF}, // listed already, in other letters
         {"1.0e+20", 35, 0x4415AF1D78B58C40ULL},
     };
     for (const auto& c : cases) {
@@ -371,7 +418,9 @@ TEST_F(OperandTest, AltBackspaceReachesTheEditFieldAndOtherAcceleratorsStay) {
         int* n;
         explicit Counter(int* c) : n(c) {}
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace) ++*n;
+            if (e->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace)
+                ++*n;
             return false;
         }
     } counter(&presses);

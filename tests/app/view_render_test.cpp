@@ -202,21 +202,38 @@ void paintInto(CTavikView* view, QImage& image, const QRegion& region = QRegion(
     view->OnDraw(&dc);
 }
 
+// Also on small boards, whose cells are under 16 pixels: there the focus rectangle reaches
+// one pixel into the cells beside the focus square.
 TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
-    view()->Widget()->resize(500, 420);
-    setWord(0x00FF00000000F00F);
-    QImage image(500, 420, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    paintInto(view(), image);
-    for (const int s : {0, 9, 36, 63}) {
-        SCOPED_TRACE(s);
-        view()->ValidateAll();
-        view()->ToggleSquare(s);
-        paintInto(view(), image, view()->PendingInvalidRegion());
-        QImage full(500, 420, QImage::Format_RGB32);
-        full.fill(Qt::white);
-        paintInto(view(), full);
-        EXPECT_EQ(image, full);
+    for (const int side : {40, 44, 50, 57, 64, 90, 131, 150, 164, 200, 257, 420, 601, 1000}) {
+        for (const int focus : {0, 27}) {
+            SCOPED_TRACE(testing::Message() << side << " pixels, focus on " << focus);
+            view()->Widget()->resize(side + 37, side);
+            view()->m_nFocusSquare = focus;
+            setWord(0x00FF00000000F00F);
+            QImage image(side + 37, side, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            paintInto(view(), image);
+            for (const int s : {0, 1, 8, 9, 26, 28, 19, 35, 36, 63}) {
+                SCOPED_TRACE(s);
+                view()->ValidateAll();
+                view()->ToggleSquare(s);
+                paintInto(view(), image, view()->PendingInvalidRegion());
+                QImage full(side + 37, side, QImage::Format_RGB32);
+                full.fill(Qt::white);
+                paintInto(view(), full);
+                ASSERT_EQ(image, full);
+                // The focus moves on to the square, as the arrow keys move it.
+                view()->ValidateAll();
+                view()->InvalidateSquare(view()->m_nFocusSquare);
+                view()->m_nFocusSquare = s;
+                view()->InvalidateSquare(s);
+                paintInto(view(), image, view()->PendingInvalidRegion());
+                full.fill(Qt::white);
+                paintInto(view(), full);
+                ASSERT_EQ(image, full) << "after the focus moved";
+            }
+        }
     }
 }
 

@@ -105,6 +105,9 @@ protected:
         Pump();
         children = main->Children();
         ASSERT_EQ(children.size(), 2u);
+        // Side by side, so that a click into one window cannot land on the other.
+        main->MDITile(true);
+        Pump();
         g_log.clear();
     }
     void TearDown() override {

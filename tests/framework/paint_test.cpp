@@ -63,7 +63,8 @@ TEST(DC, FocusRectInvertsAndASecondDrawRestores) {
     const QImage before = image.copy();
     dc.DrawFocusRect(CRect(4, 4, 20, 16));
     p.end();
-    EXPECT_EQ(image.pixel(4, 4), qRgb(128, 128, 128));
+    // Half the range: mid-grey 127 turns white, where a full inversion gave an unseen 128.
+    EXPECT_EQ(image.pixel(4, 4), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(5, 4), qRgb(127, 127, 127)) << "dotted: every other pixel";
     EXPECT_EQ(image.pixel(10, 10), qRgb(127, 127, 127)) << "the inside stays";
     QPainter p2(&image);

@@ -6,6 +6,7 @@
 #include "framework/View.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -188,6 +189,37 @@ TEST_F(PrintTest, PrintDialogDecidesWhetherThePagePrints) {
         EXPECT_EQ(pdfPageCount(readFile(QString::fromStdString(job.m_outputFile))),
                   c.accept ? 1 : 0);
     }
+}
+
+// Print Setup offers the printers to choose from, and the page through their properties.
+TEST_F(PrintTest, PrintSetupLetsTheUserChooseThePrinter) {
+    QString title;
+    int printerChoices = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget* other = QApplication::activeModalWidget()) other->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+            printerChoices = printers->count();
+        dialog->reject();
+    });
+    EXPECT_FALSE(RunPrintSetup(nullptr));
+    EXPECT_EQ(title, QStringLiteral("Print Setup"));
+    EXPECT_GE(printerChoices, 1);
+}
+
+// The print-to switch's printer receives the page without a dialog.
+TEST_F(PrintTest, APrintAddressedToANamedPrinterGoesThereWithoutAsking) {
+    PrintTestHooks::enabled = true;
+    PrintTestHooks::pdfPath = path("named.pdf");
+    info.m_bDirect = true;
+    info.m_strPrinterName = "Office Laser";
+    EXPECT_TRUE(RunPrint(boardJob(probe), &info));
+    EXPECT_EQ(PrintTestHooks::lastPrinterName, "Office Laser");
+    EXPECT_EQ(probe.calls, 1);
 }
 
 } // namespace

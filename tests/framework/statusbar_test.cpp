@@ -1,5 +1,6 @@
 // The status bar: the message pane the frame writes to, indicator panes from the string
 // table, and prompts reaching the nearest frame that has a status bar.
+#include "framework/Accelerators.h"
 #include "framework/ControlBar.h"
 #include "framework/FrameWnd.h"
 #include "framework/MessageQueue.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,83 @@ TEST_F(StatusBarTest, IndicatorsShowTheirTextOnlyWhileOn) {
         EXPECT_FALSE(status.IsPaneOn(1));
         EXPECT_EQ(status.PaneLabel(1)->text(), QString());
     }
+}
+
+// The keyboard as the lock indicators read it.
+struct FakeKeyboard {
+    LockKeyState state;
+    FakeKeyboard() {
+        SetLockKeySource([this] { return state; });
+    }
+    ~FakeKeyboard() {
+        SetLockKeySource({});
+        RefreshLockKeys();
+    }
+};
+
+// A press of a lock key reports in its event the modifier state from before the key (as
+// X11 does): the indicators show what the keyboard holds after it.
+TEST_F(StatusBarTest, LockIndicatorsFollowTheKeyboardNotTheKeyEvent) {
+    InstallKeyPath();
+    FakeKeyboard keyboard;
+    CStatusBar& status = frame->status;
+    frame->ShowWindow(SW_SHOW);
+    QWidget* window = frame->Widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    constexpr quint32 LockMask = 0x02, Mod2Mask = 0x10;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        quint32 eventState; // the native modifiers the event carries
+        LockKeyState after;
+    } cases[] = {
+        {"caps-on", Qt::Key_CapsLock, 0, {true, false, false}},
+        {"caps-off", Qt::Key_CapsLock, LockMask, {false, false, false}},
+        {"scroll-on", Qt::Key_ScrollLock, 0, {false, false, true}},
+        {"num-on-with-caps", Qt::Key_NumLock, LockMask, {true, true, true}},
+        {"letter-after-all-off", Qt::Key_A, LockMask | Mod2Mask, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyboard.state = c.after;
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, 0, 0, c.eventState);
+        QApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, 0, 0, c.eventState);
+        QApplication::sendEvent(window, &release);
+        EXPECT_EQ(CurrentLockKeys(), c.after);
+        frame->OnIdleUpdateCmdUI();
+        EXPECT_EQ(status.IsPaneOn(1), c.after.caps);
+        EXPECT_EQ(status.PaneLabel(1)->text(), c.after.caps ? QStringLiteral("CAP") : QString());
+        EXPECT_EQ(status.IsPaneOn(3), c.after.scroll);
+    }
+    // A key typed through the real input path reads the keyboard as well.
+    keyboard.state = {true, false, false};
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(status.IsPaneOn(1));
+}
+
+// A lock changed while another program had the keyboard shows once Tavik is active again,
+// and one changed without any key reaching Tavik shows at idle time.
+TEST_F(StatusBarTest, LockIndicatorsAreReadAtActivationAndAtIdleTime) {
+    InstallKeyPath();
+    FakeKeyboard keyboard;
+    CStatusBar& status = frame->status;
+    frame->ShowWindow(SW_SHOW);
+    keyboard.state = {true, false, true};
+    QEvent activate(QEvent::ApplicationActivate);
+    QApplication::sendEvent(qApp, &activate);
+    EXPECT_EQ(CurrentLockKeys(), keyboard.state);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(status.IsPaneOn(1));
+    EXPECT_TRUE(status.IsPaneOn(3));
+    keyboard.state = {};
+    m_app.m_pMainWnd = frame;
+    m_app.OnIdle();
+    m_app.m_pMainWnd = nullptr;
+    EXPECT_FALSE(status.IsPaneOn(1));
+    EXPECT_FALSE(status.IsPaneOn(3));
 }
 
 TEST_F(StatusBarTest, PromptsReachTheNearestFrameWithAStatusBar) {
