@@ -333,3 +333,20 @@ TEST_F(FocusTest, TheMainWindowBecomingActiveAgainReactivatesItsActiveView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FocusTest, AClickOnABarButtonOfTheActiveWindowLeavesTheFocusInItsControl) {
+    Click(child(1)->edit);
+    ASSERT_EQ(QApplication::focusWidget(), child(1)->edit);
+    g_log.clear();
+    QToolButton* button = child(1)->bar.Button(child(1)->bar.CommandToIndex(ID_STOP));
+    QTest::mouseClick(main->MainWindow()->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(main->MainWindow(), button->rect().center()));
+    Pump();
+    EXPECT_EQ(main->MDIGetActive(), child(1));
+    EXPECT_EQ(QApplication::focusWidget(), child(1)->edit);
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+}
+
+} // namespace
