@@ -96,15 +96,9 @@ bool CTavikView::PasteFromClipboard(PieceFilter fenMask) {
     return fen;
 }
 
-// Compares bytes, not with the box's case-blind search: letter case tells a white piece
-// from a black one, so a position with the colours swapped is another entry.
+// Lists a pasted placement in the frame's FEN box once (the frame compares bytes).
 void CTavikView::AddPastedFen(const std::string& text) {
-    CChildFrame* frame = GetChildFrame();
-    if (!frame || !frame->m_bFenCombo) return;
-    CComboBox& box = frame->m_wndFenCombo;
-    for (int i = 0; i < box.GetCount(); ++i)
-        if (box.GetLBText(i) == text) return;
-    box.InsertString(0, text);
+    if (CChildFrame* frame = GetChildFrame()) frame->AddFenEntry(text);
 }
 
 // Looks at the clipboard again before reading it: the flag may be stale (the operand box's
