@@ -67,3 +67,17 @@ std::string SquareLabel(DataType type, int s) {
     default: return std::to_string(s);
     }
 }
+
+Rgb DiscRgb(DataType type, int s) {
+    const int file = s & 7, rank = s >> 3;
+    if (type == DT_FLOAT) {
+        if (s == 63) return {255, 0, 0};
+        if (s == 62) return {255, 13, 128};
+        if (s >= 52) return {31 * rank, 255 - 2 * s, 31 * file};
+    }
+    int d = rank;
+    if (type == DT_SIMD32) d = 2 * (rank & 3);
+    if (type == DT_SIMD16) d = 6 * (rank & 1);
+    if (type == DT_SIMD8) d = 0;
+    return {255 - 23 * d, 255 - 15 * (d / 3 + 7 - file), 255 - 32 * file};
+}

@@ -21,3 +21,15 @@ std::vector<std::string> LanePanelTexts(Bitboard word, DataType type);
 
 // The label of square s's disc: the meaning of the bit under the data type.
 std::string SquareLabel(DataType type, int s);
+
+struct Rgb {
+    int red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The fill of square s's disc: the colour ramp restarts in every lane, and under DT_FLOAT
+// the sign and the exponent bits have colours of their own.
+Rgb DiscRgb(DataType type, int s);
+
+// The fill of a cell by the parity of its square's file and rank (a1's colour first).
+inline constexpr Rgb SquareRgb[2] = {{127, 127, 127}, {196, 196, 196}};
