@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -306,64 +306,120 @@ PieceFilter fenMask(const Options& o) {
     }
 }
 
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+// Collects one output's bytes, so that each board or JSON line reaches the stream in one
+// write; the storage is kept from one output to the next.
+class Output {
+public:
+    void clear() { text_.clear(); }
+    void add(std::string_view s) { text_.append(s); }
+    void add(char c) { text_.push_back(c); }
+    // Gives writer room for `most` characters; it returns the end of what it wrote.
+    template <typename Writer>
+    void add(std::size_t most, Writer writer) {
+        const std::size_t at = text_.size();
+        text_.resize(at + most);
+        text_.resize(static_cast<std::size_t>(writer(text_.data() + at) - text_.data()));
+    }
+    void writeTo(std::ostream& out) const { out.write(text_.data(), static_cast<std::streamsize>(text_.size())); }
+
+private:
+    std::string text_;
+};
+
+void addJsonString(Output& out, std::string_view s) {
+    out.add('"');
+    std::size_t plain = 0; // the start of the run of bytes that need no escape
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
+        out.add(s.substr(plain, i - plain));
+        plain = i + 1;
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7F) {
+            out.add('\\');
+            out.add(s[i]);
+        } else {
             // Bytes outside printable ASCII are written as the code points of the same
             // value, so the output is valid JSON whatever the input's encoding.
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += ch;
+            static constexpr std::string_view hex = "0123456789abcdef";
+            out.add("\\u00");
+            out.add(hex[c >> 4]);
+            out.add(hex[c & 15]);
         }
     }
-    return out + "\"";
+    out.add(s.substr(plain));
+    out.add('"');
 }
 
 // Places the lane panel's texts beside the rows that hold their lanes.
-std::vector<std::string> laneColumn(Bitboard word, DataType type) {
-    std::vector<std::string> rows(8);
-    const auto texts = LanePanelTexts(word, type);
+std::array<std::string, 8> laneColumn(Bitboard word, DataType type) {
+    std::array<std::string, 8> rows;
+    auto texts = LanePanelTexts(word, type);
     const std::size_t n = texts.size();
-    for (std::size_t k = 0; k < n; ++k) rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = texts[k];
+    for (std::size_t k = 0; k < n; ++k) rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = std::move(texts[k]);
     return rows;
 }
 
-void printBoard(std::ostream& out, const std::string& input, const ParsedText& parsed,
-                Bitboard word, const Options& o) {
+void printBoard(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+                const Options& o) {
     std::array<int, 64> squareOfCell{};
     for (int s = 0; s < 64; ++s) squareOfCell[MapSquareToCell(o.mapping, s)] = s;
     const auto lanes = laneColumn(word, o.type);
-    out << "input: " << input << " (" << KindNames[parsed.kind] << ", " << TypeNames[o.type] << ", "
-        << MappingNames[o.mapping] << ")\n";
-    out << FormatTopLine(word) << "\n";
-    out << "    a b c d e f g h\n";
+    out.add("input: ");
+    out.add(input);
+    out.add(" (");
+    out.add(KindNames[parsed.kind]);
+    out.add(", ");
+    out.add(TypeNames[o.type]);
+    out.add(", ");
+    out.add(MappingNames[o.mapping]);
+    out.add(")\n");
+    out.add(TOP_LINE_MAX, [&](char* p) { return WriteTopLine(p, word); });
+    out.add("\n    a b c d e f g h\n");
     for (int row = 0; row < 8; ++row) {
-        out << 8 - row << "  ";
+        char line[20] = {static_cast<char>('8' - row), ' ', ' '};
         for (int column = 0; column < 8; ++column) {
             const int s = squareOfCell[(7 - row) * 8 + column];
-            out << ' ' << (((word >> s) & 1) ? 'X' : '.');
+            line[3 + 2 * column] = ' ';
+            line[4 + 2 * column] = ((word >> s) & 1) ? 'X' : '.';
         }
-        out << (lanes[row].empty() ? "" : "   " + lanes[row]) << "\n";
+        out.add(std::string_view(line, 19));
+        if (!lanes[row].empty()) {
+            out.add("   ");
+            out.add(lanes[row]);
+        }
+        out.add('\n');
     }
-    if (parsed.kind == PK_FEN && input.size() > 8) out << "Fen: " << input << "\n";
+    if (parsed.kind == PK_FEN && input.size() > 8) {
+        out.add("Fen: ");
+        out.add(input);
+        out.add('\n');
+    }
 }
 
-void printJson(std::ostream& out, const std::string& input, const ParsedText& parsed,
-               Bitboard word, const Options& o) {
-    out << "{\"input\":" << jsonString(input) << ",\"kind\":\"" << KindNames[parsed.kind]
-        << "\",\"type\":\"" << TypeNames[o.type] << "\",\"hex\":\"" << FormatBitboardHex(word)
-        << "\",\"bits\":" << popCount(word) << ",\"decimal\":\"" << FormatSignedDecimal(word)
-        << "\",\"double\":" << jsonString(FormatDoubleG20(asDouble(word))) << ",\"lanes\":[";
+void printJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+               const Options& o) {
+    out.add("{\"input\":");
+    addJsonString(out, input);
+    out.add(",\"kind\":\"");
+    out.add(KindNames[parsed.kind]);
+    out.add("\",\"type\":\"");
+    out.add(TypeNames[o.type]);
+    out.add("\",\"hex\":\"");
+    out.add(HEX_TEXT_SIZE, [&](char* p) { return WriteBitboardHex(p, word); });
+    out.add("\",\"bits\":");
+    out.add(2, [&](char* p) { return std::to_chars(p, p + 2, popCount(word)).ptr; });
+    out.add(",\"decimal\":\"");
+    out.add(DECIMAL_TEXT_MAX, [&](char* p) { return WriteSignedDecimal(p, word); });
+    // The double's text is all printable ASCII, so it needs no escapes.
+    out.add("\",\"double\":\"");
+    out.add(DOUBLE_TEXT_MAX, [&](char* p) { return WriteDoubleG20(p, asDouble(word)); });
+    out.add("\",\"lanes\":[");
     const auto lanes = LaneValues(word, o.type);
-    for (std::size_t i = 0; i < lanes.size(); ++i) out << (i ? "," : "") << lanes[i];
-    out << "]}\n";
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (i) out.add(',');
+        out.add(DECIMAL_TEXT_MAX, [&](char* p) { return std::to_chars(p, p + DECIMAL_TEXT_MAX, lanes[i]).ptr; });
+    }
+    out.add("]}\n");
 }
 
 // Reads a text as --read asks, or as a pasted text; nothing if --read rejects it.
@@ -384,14 +440,14 @@ std::string rejection(const std::string& input, const Options& o) {
                                  : "a grid of eight rows of eight 0 or 1, rank 8 first");
 }
 
-void printDiffJson(std::ostream& out, const std::string& input, const ParsedText& parsed,
+void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed,
                    Bitboard word, const Options& o);
-void printDiff(std::ostream& out, const std::string& input, const ParsedText& parsed,
+void printDiff(Output& out, const std::string& input, const ParsedText& parsed,
                Bitboard word, const Options& o);
 
 // Reads one input, applies the steps and prints the word: 0, 1 if a step failed, 2 if the
 // text was rejected.
-int process(const std::string& raw, const Options& o, std::ostream& out, std::ostream& err) {
+int process(const std::string& raw, const Options& o, Output& out, std::ostream& err) {
     const std::string input = PreparePastedText(raw);
     const std::optional<ParsedText> read = readText(input, o);
     if (!read) {
@@ -416,7 +472,8 @@ int process(const std::string& raw, const Options& o, std::ostream& out, std::os
     }
     if (o.remap) word = RemapWord(word, o.remap->first, o.remap->second);
     if (o.format >= 0) {
-        out << FormatWord(o.format, word, o.type, o.mapping, parsed.kind == PK_FEN ? input : "") << "\n";
+        out.add(FormatWord(o.format, word, o.type, o.mapping, parsed.kind == PK_FEN ? input : ""));
+        out.add('\n');
     } else if (o.diff) {
         (o.json ? printDiffJson : printDiff)(out, input, parsed, word, o);
     } else if (o.json) {
@@ -428,24 +485,28 @@ int process(const std::string& raw, const Options& o, std::ostream& out, std::os
 }
 
 // The JSON object of the word with the other word and the three sets of squares added.
-void printDiffJson(std::ostream& out, const std::string& input, const ParsedText& parsed,
+void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed,
                    Bitboard word, const Options& o) {
-    std::ostringstream object;
+    Output object;
     printJson(object, input, parsed, word, o);
-    std::string text = object.str();
+    std::ostringstream bytes;
+    object.writeTo(bytes);
+    std::string text = bytes.str();
     text.resize(text.size() - 2); // the closing brace and the line break
     const Bitboard other = *o.diffWord;
-    out << text << ",\"other\":\"" << FormatBitboardHex(other) << "\",\"only_input\":\""
-        << FormatBitboardHex(word & ~other) << "\",\"only_other\":\"" << FormatBitboardHex(other & ~word)
-        << "\",\"both\":\"" << FormatBitboardHex(word & other) << "\"}\n";
+    out.add(text + ",\"other\":\"" + FormatBitboardHex(other) + "\",\"only_input\":\"" +
+            FormatBitboardHex(word & ~other) + "\",\"only_other\":\"" + FormatBitboardHex(other & ~word) +
+            "\",\"both\":\"" + FormatBitboardHex(word & other) + "\"}\n");
 }
 
-void printDiff(std::ostream& out, const std::string& input, const ParsedText& parsed,
+void printDiff(Output& out, const std::string& input, const ParsedText& parsed,
                Bitboard word, const Options& o) {
     const std::string header = "input: " + input + " (" + std::string(KindNames[parsed.kind]) + ", " +
                                std::string(TypeNames[o.type]) + ", " + std::string(MappingNames[o.mapping]) +
                                ")\nother: " + *o.diff + "\n";
-    PrintDiffBoard(out, header, word, *o.diffWord, o.mapping);
+    std::ostringstream board;
+    PrintDiffBoard(board, header, word, *o.diffWord, o.mapping);
+    out.add(board.str());
 }
 
 } // namespace
@@ -476,10 +537,13 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     bool first = true;
     // Several lines of output per word are kept apart by an empty line.
     const bool separated = !o.json && (o.format < 0 || FormatNames[o.format] == "grid" || FormatNames[o.format] == "svg");
-    const auto one = [&](const std::string& text) {
-        if (separated && !first) out << "\n";
+    Output text;
+    const auto one = [&](const std::string& input) {
+        text.clear();
+        if (separated && !first) text.add('\n');
         first = false;
-        status = std::max(status, process(text, o, out, err));
+        status = std::max(status, process(input, o, text, err));
+        text.writeTo(out);
     };
     if (!o.inputs.empty()) {
         for (const auto& text : o.inputs) one(text);

@@ -11,6 +11,11 @@
 // Hexadecimal text, "  oneBits: %2d" and " asDouble: %.20g " of the word.
 std::string FormatTopLine(Bitboard word);
 
+// Writes the top line into out, which has room for TOP_LINE_MAX characters, and returns
+// its end.
+inline constexpr std::size_t TOP_LINE_MAX = 80;
+char* WriteTopLine(char* out, Bitboard word);
+
 // The lanes of the word as signed values, lane 0 (the least significant) first: none under
 // DT_FLOAT, the whole word under DT_INT64, else two, four or eight lanes.
 std::vector<std::int64_t> LaneValues(Bitboard word, DataType type);
