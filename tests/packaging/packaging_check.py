@@ -181,6 +181,9 @@ def check_completion(prefix):
     cli = os.path.join(prefix, "bin/tavik-cli")
     helptext = cli_help(prefix)
     options = help_options(helptext)
+    registered = run(["bash", "-c", '. "$1"; complete -p tavik-cli', "bash",
+                      os.path.join(prefix, "share/bash-completion/completions/tavik-cli")]).stdout
+    check(registered.strip() == "complete -F _tavik_cli tavik-cli", "registered: " + registered)
     offered = complete(prefix, ["--"])
     check(offered == set(options), "options offered %s, --help %s" % (sorted(offered), sorted(options)))
     unary, binary = help_operations(helptext)
@@ -199,6 +202,9 @@ def check_completion(prefix):
     cases = [
         (["--ma"], {"--mapping"}),
         (["--mapping", "BE"], {"BERF", "BEFR", "BERLEF", "BEFLER"}),
+        (["--mapping", "lefb"], {"LEFBER"}),
+        (["--type", "SIMD1"], {"simd16"}),
+        (["--op", "XO"], {"xor="}),
         (["--type", "=", "s"], {"simd32", "simd16", "simd8"}),
         (["--type", "="], help_values(options["--type"])),
         (["--type=s"], {"--type=simd32", "--type=simd16", "--type=simd8"}),
