@@ -308,7 +308,8 @@ def check_deb(build, cpack, scratch, app):
 
 
 def main(argv):
-    what, args = argv[1], [a for a in argv[2:] if a != "--app"]
+    # An empty argument stands where CMake left the --app flag out.
+    what, args = argv[1], [a for a in argv[2:] if a not in ("--app", "")]
     app = "--app" in argv
     {"install": lambda: check_install(*args, app),
      "manual": lambda: check_manual(*args),
