@@ -472,7 +472,7 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
     }
     if (o.remap) word = RemapWord(word, o.remap->first, o.remap->second);
     if (o.format >= 0) {
-        out.add(FormatWord(o.format, word, o.type, o.mapping, parsed.kind == PK_FEN ? input : ""));
+        out.add(FormatWord(static_cast<WordFormat>(o.format), word, o.type, o.mapping, parsed.kind == PK_FEN ? input : ""));
         out.add('\n');
     } else if (o.diff) {
         (o.json ? printDiffJson : printDiff)(out, input, parsed, word, o);
@@ -536,7 +536,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     int status = 0;
     bool first = true;
     // Several lines of output per word are kept apart by an empty line.
-    const bool separated = !o.json && (o.format < 0 || FormatNames[o.format] == "grid" || FormatNames[o.format] == "svg");
+    const bool separated = !o.json && (o.format < 0 || o.format == WF_GRID || o.format == WF_SVG);
     Output text;
     const auto one = [&](const std::string& input) {
         text.clear();

@@ -98,16 +98,17 @@ std::string BoardSvg(Bitboard word, DataType type, int mapping, std::string_view
     return svg;
 }
 
-std::string FormatWord(int format, Bitboard word, DataType type, int mapping, std::string_view fen) {
+std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapping, std::string_view fen) {
     switch (format) {
-    case 0: return FormatBitboardHex(word);
-    case 1: return FormatBitboardHex(word) + "ULL";
-    case 2: return FormatBitboardHex(word) + "_u64";
-    case 3: return lowerHex(word);
-    case 4: return FormatSquareList(word);
-    case 5: return FormatGrid(word);
-    default: return BoardSvg(word, type, mapping, fen);
+    case WF_HEX: return FormatBitboardHex(word);
+    case WF_C: return FormatBitboardHex(word) + "ULL";
+    case WF_RUST: return FormatBitboardHex(word) + "_u64";
+    case WF_PYTHON: return lowerHex(word);
+    case WF_SQUARES: return FormatSquareList(word);
+    case WF_GRID: return FormatGrid(word);
+    case WF_SVG: break;
     }
+    return BoardSvg(word, type, mapping, fen);
 }
 
 void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, Bitboard other, int mapping) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+enum WordFormat : int { WF_HEX, WF_C, WF_RUST, WF_PYTHON, WF_SQUARES, WF_GRID, WF_SVG };
+
+// The names of the formats, in WordFormat order.
 inline constexpr std::array<std::string_view, 7> FormatNames = {
     "hex", "c", "rust", "python", "squares", "grid", "svg",
 };
@@ -17,7 +20,7 @@ inline constexpr std::array<std::string_view, 7> FormatNames = {
 // The word in format FormatNames[format], without a final line break. The drawing follows
 // the mapping and the data type; fen is the placement text shown under it (none if it has
 // 8 characters or fewer).
-std::string FormatWord(int format, Bitboard word, DataType type, int mapping, std::string_view fen);
+std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapping, std::string_view fen);
 
 // A standalone SVG document of the board window's client area at 500 x 420 pixels.
 std::string BoardSvg(Bitboard word, DataType type, int mapping, std::string_view fen);
