@@ -45,7 +45,8 @@ Options:
   --format F      prints each word as hex (0x...), c (0x...ULL), rust (0x..._u64),
                   python (0x... in lower case), squares (the set squares, a1 first:
                   "a1 c3 h8"), grid (eight lines of 0/1, rank 8 first) or svg (the board
-                  window's drawing under --mapping and --type, a standalone SVG file)
+                  window's drawing under --mapping and --type, a standalone SVG file
+                  per word)
   --read R        reads each TEXT as squares ("a1 c3 h8", "a1,c3,h8", "A1 C3") or as a
                   grid (eight rows of eight 0/1, rank 8 first; from standard input, eight
                   lines make one word and blank lines are skipped); any other text is an
