@@ -33,9 +33,11 @@ void addMenu(QMenu* menu, const MenuRes& entry) {
     }
 }
 
-QToolBar* makeToolBar(QMainWindow* window, UINT id, const char* title) {
+QToolBar* makeToolBar(QMainWindow* window, UINT id, const char* title, Qt::ToolBarArea area = Qt::TopToolBarArea) {
     const ToolBarResource& res = res::ToolBar(id);
-    auto* bar = window->addToolBar(QString::fromLatin1(title));
+    auto* bar = new QToolBar(QString::fromLatin1(title));
+    if (area == Qt::LeftToolBarArea) bar->setOrientation(Qt::Vertical);
+    window->addToolBar(area, bar);
     bar->setIconSize(QSize(res.imageWidth, res.imageHeight));
     const QPixmap strip(QString::fromStdString(res.imagePath));
     int image = 0;
@@ -109,8 +111,11 @@ int main(int argc, char** argv) {
         QMenu* menu = window.menuBar()->addMenu(QString::fromStdString(popup.text));
         for (const MenuRes& child : popup.children) addMenu(menu, child);
     }
+    // Each main bar fills a row of its own, the child's FEN bar stands at its left, as in Tavik.
     makeToolBar(&window, IDR_MAINFRAME, "Toolbar");
+    window.addToolBarBreak();
     makeToolBar(&window, IDR_UNARY_BAR, "Unary Operands");
+    window.addToolBarBreak();
     makeToolBar(&window, IDR_BINARY_BAR, "Binary Operands");
     window.statusBar()->showMessage(QStringLiteral("Ready"));
     for (const char* indicator : {"CAP", "NUM", "SCRL"})
@@ -125,21 +130,23 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 32; ++i) operandBox->addItem(QStringLiteral("0x%1").arg(1ULL << i, 16, 16, QLatin1Char('0')));
     operands->addWidget(operandBox);
     operands->addWidget(new QSlider(Qt::Horizontal));
-    QToolBar* fen = makeToolBar(child, IDR_FEN_BAR, "FEN");
+    makeToolBar(child, IDR_FEN_BAR, "FEN", Qt::LeftToolBarArea);
     auto* fenBox = new QComboBox;
     fenBox->setEditable(true);
     fenBox->addItem(QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - KQkq"));
-    fen->addWidget(fenBox);
+    operands->addWidget(fenBox);
     auto* board = new Board;
     child->setCentralWidget(board);
     QMdiSubWindow* sub = area->addSubWindow(child);
     sub->setWindowTitle(QStringLiteral("Wenk1"));
     window.resize(1000, 760);
-    sub->setGeometry(0, 0, area->width() * 3 / 4, area->height() * 3 / 4);
 
     QuitAfterPaint quit(board, &window);
     board->installEventFilter(&quit);
-    sub->show();
     window.show();
+    // The child takes three quarters of the laid-out client area each way; nothing has
+    // been painted before the event loop runs.
+    sub->setGeometry(0, 0, area->width() * 3 / 4, area->height() * 3 / 4);
+    sub->show();
     return QApplication::exec();
 }

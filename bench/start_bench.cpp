@@ -2,7 +2,10 @@
 // with the same bars (start_anchor), in alternating runs so that both see the same machine
 // state. Prints the median, p10 and p90 wall time of each and the ratio of the medians.
 //
-//   start_bench [runs]        (default 21; the platform is QT_QPA_PLATFORM, else offscreen)
+//   start_bench [runs [program [reference]]]
+//
+// runs defaults to 21, the programs to start_tavik and start_anchor beside this one; the
+// platform is QT_QPA_PLATFORM, else offscreen.
 //
 // Both programs run with a fresh XDG_CONFIG_HOME; one unmeasured run of each comes first,
 // so the measured runs find the settings file that an earlier exit wrote.
@@ -64,8 +67,8 @@ Stats stats(std::vector<double> v) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const std::filesystem::path dir = std::filesystem::canonical("/proc/self/exe").parent_path();
-    const std::string tavik = (dir / "start_tavik").string();
-    const std::string anchor = (dir / "start_anchor").string();
+    const std::string tavik = argc > 2 ? argv[2] : (dir / "start_tavik").string();
+    const std::string anchor = argc > 3 ? argv[3] : (dir / "start_anchor").string();
 
     std::string config = (std::filesystem::temp_directory_path() / "start_bench.XXXXXX").string();
     if (!mkdtemp(config.data())) {
