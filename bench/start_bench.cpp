@@ -1,6 +1,7 @@
 // Times start -> first paint -> quit of Tavik (start_tavik) against a plain Qt MDI program
 // with the same bars (start_anchor), in alternating runs so that both see the same machine
-// state. Prints the median, p10 and p90 wall time of each and the ratio of the medians.
+// state. Prints the median, p10 and p90 of each one's wall time and of its processor time
+// (user and system, less disturbed by other load), and the ratios of the medians.
 //
 //   start_bench [runs [program [reference]]]
 //
@@ -11,6 +12,7 @@
 // so the measured runs find the settings file that an earlier exit wrote.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +30,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double runOnce(const std::string& program) {
+struct Run {
+    double wall, cpu; // milliseconds; cpu is user plus system time of the program
+};
+
+Run runOnce(const std::string& program) {
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     const auto start = Clock::now();
     // Qt's start-up notices would scroll the figures away.
@@ -43,13 +49,15 @@ double runOnce(const std::string& program) {
         std::exit(1);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const auto end = Clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "start_bench: %s failed (status %d)\n", program.c_str(), status);
         std::exit(1);
     }
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {std::chrono::duration<double, std::milli>(end - start).count(), ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 struct Stats {
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
 
     runOnce(tavik);
     runOnce(anchor);
-    std::vector<double> t, a;
+    std::vector<Run> t, a;
     for (int i = 0; i < runs; ++i) {
         // Alternate which program goes first in a pair, so neither always follows the other.
         if (i % 2 == 0) {
@@ -94,10 +102,17 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(config);
 
-    const Stats st = stats(t), sa = stats(a);
+    const auto pick = [](const std::vector<Run>& runs, double Run::*field) {
+        std::vector<double> v;
+        for (const Run& r : runs) v.push_back(r.*field);
+        return stats(v);
+    };
     std::printf("start -> first paint -> quit, platform %s, %d runs each\n", platform, runs);
-    std::printf("%-14s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", "tavik", st.median, st.p10, st.p90);
-    std::printf("%-14s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", "plain Qt MDI", sa.median, sa.p10, sa.p90);
-    std::printf("%-14s %.3f\n", "ratio", st.median / sa.median);
+    for (const auto& [name, field] : {std::pair{"wall", &Run::wall}, std::pair{"cpu", &Run::cpu}}) {
+        const Stats st = pick(t, field), sa = pick(a, field);
+        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "tavik", st.median, st.p10, st.p90);
+        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "plain Qt MDI", sa.median, sa.p10, sa.p90);
+        std::printf("%-5s %-13s %.3f\n", name, "ratio", st.median / sa.median);
+    }
     return 0;
 }
