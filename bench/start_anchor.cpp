@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 void addMenu(QMenu* menu, const MenuRes& entry) {
