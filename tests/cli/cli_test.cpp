@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "cli_run.h"
 
 #include "engine/arithmetic.h"
 #include "engine/text.h"
@@ -14,18 +15,6 @@
 #include <sstream>
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun run(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunCli(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The "hex" field of each JSON line.
 std::vector<std::string> hexes(const std::string& json) {

@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "cli_run.h"
 
 #include "engine/mapping.h"
 #include "engine/squares.h"
@@ -13,18 +14,6 @@
 #include <sstream>
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun run(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunCli(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The word that the JSON line of one input gives.
 std::string jsonHex(std::vector<std::string> args) {
