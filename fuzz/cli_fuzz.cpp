@@ -39,14 +39,14 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-// A usage error is one message and no output; only a refused division makes the status 1,
-// with one line for each. A usage message quotes the text it refuses as it is, line breaks
-// included, so only its start is checked.
+// A usage error or a text that --read rejects gives status 2 with a message; only a refused
+// division makes the status 1, with one line for each. A message quotes the text it refuses
+// as it is, line breaks included, so only its start is checked.
 void checkStatus(const Run& run) {
     FUZZ_CHECK(run.status >= 0 && run.status <= 2);
     FUZZ_CHECK(run.err.empty() || run.err.back() == '\n');
     if (run.status == 0) FUZZ_CHECK(run.err.empty());
-    if (run.status == 2) FUZZ_CHECK(run.out.empty() && run.err.rfind("tavik-cli: ", 0) == 0);
+    if (run.status == 2) FUZZ_CHECK(run.err.rfind("tavik-cli: ", 0) == 0);
     if (run.status == 1) {
         const auto errLines = lines(run.err);
         FUZZ_CHECK(!errLines.empty());
@@ -56,11 +56,14 @@ void checkStatus(const Run& run) {
     }
 }
 
-constexpr std::array<const char*, 30> Words = {
-    "--json",       "--help",     "--type",   "--pieces", "--filter", "--mapping", "--op",  "--",
-    "--type=simd8", "--json=1",   "float",    "INT64",    "white",    "black",     "empty", "all",
-    "KQ",           "kqrbnp",     "x",        "LERF",     "befler",   "shl8",      "add=1", "div=0",
-    "mod=0",        "--op=div=0", "--op=inc", "--bogus",  "-",        "",
+constexpr std::array<const char*, 44> Words = {
+    "--json",   "--help", "--type", "--pieces", "--filter",   "--mapping",    "--op",
+    "--format", "--read", "--diff", "--remap",  "--",         "--type=simd8", "--json=1",
+    "float",    "INT64",  "white",  "black",    "empty",      "all",          "KQ",
+    "kqrbnp",   "x",      "LERF",   "befler",   "LERF:BERF",  "7:0",          "hex",
+    "c",        "rust",   "python", "squares",  "grid",       "svg",          "a1 c3 h8",
+    "shl8",     "add=1",  "div=0",  "mod=0",    "--op=div=0", "--op=inc",     "--bogus",
+    "-",        "",
 };
 
 void checkLooseArguments(FuzzedDataProvider& in) {
@@ -90,6 +93,7 @@ constexpr std::array<std::pair<char, PieceFilter>, 6> Kinds = {{
     {'N', FEN_KNIGHTS},
     {'P', FEN_PAWNS},
 }};
+constexpr std::array<const char*, 4> Formats = {"hex", "c", "rust", "python"};
 constexpr std::array<const char*, 5> KindNames = {"none", "hex", "decimal", "double", "fen"};
 
 template <std::size_t N>
@@ -161,6 +165,15 @@ void checkValidOptions(FuzzedDataProvider& in) {
     FUZZ_CHECK(byArgument.status == byLine.status);
     FUZZ_CHECK(byArgument.out == byLine.out && byArgument.err == byLine.err);
 
+    // The one-word formats write texts that the parser reads back as the printed word.
+    std::vector<std::string> asFormat(asArguments.begin() + 1, asArguments.end());
+    asFormat.insert(asFormat.begin(), {"--format", Formats[pick(in, Formats)]});
+    const Run formatted = runCli(asFormat, "");
+    checkStatus(formatted);
+    FUZZ_CHECK(formatted.status == byArgument.status && formatted.err == byArgument.err);
+    const auto words = lines(formatted.out);
+    FUZZ_CHECK(words.size() == texts.size());
+
     const auto objects = lines(byArgument.out);
     FUZZ_CHECK(objects.size() == texts.size());
     const PieceFilter mask = pieces == 2   ? filter & FEN_WHITE_MASK
@@ -176,6 +189,7 @@ void checkValidOptions(FuzzedDataProvider& in) {
         const ParsedText word = ParseBitboardText(hex, 0, 1);
         FUZZ_CHECK(hex.size() == 18 && word.kind == PK_HEX && FormatBitboardHex(word.word) == hex);
         FUZZ_CHECK(field(object, "bits", ',') == std::to_string(std::popcount(word.word)));
+        FUZZ_CHECK(ParseBitboardText(words[i], 0, 1) == word);
         FUZZ_CHECK(field(object, "decimal", '"') == "\"" + FormatSignedDecimal(word.word));
         if (steps == 0) {
             const Bitboard expected =
