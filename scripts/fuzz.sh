@@ -32,9 +32,13 @@ for target in "${targets[@]}"; do
     work=$root/build-fuzz/runs/$target
     mkdir -p "$work/corpus" "$work/findings"
     rm -f "$work"/fuzz-*.log
-    # The paste reads up to 8191 bytes, so its inputs must reach past that.
-    max_len=4096
-    [ "$target" = paste_text ] && max_len=9000
+    # The paste reads up to 8191 bytes, so its inputs must reach past that; tavik-cli's
+    # options and lines need far less, and its long lines are the paste's.
+    case "$target" in
+    paste_text) max_len=9000 ;;
+    cli) max_len=1024 ;;
+    *) max_len=4096 ;;
+    esac
     result=0
     (cd "$work" &&
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
