@@ -553,9 +553,10 @@ protected:
         }
         case 13: // an animation from a bar's arrow
             if (pick(3) == 0) {
+                // Stop is enabled only in a window that animates, and then stops them all.
+                const bool enabled = m_frames[f].animating != 0;
                 command(ID_AUTO_STOP);
-                for (CChildFrame* g : framesOf(doc))
-                    m_frames[g].animating = 0;
+                if (enabled) checkNoAnimation(doc, "Stop");
                 return "Stop";
             } else {
                 const UINT c = Animated[pick(std::size(Animated))];
