@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(LongRunTest, AnHourOfAnimationAtTheTimerFloorWithTwoWindows) {
-    const int ticks = UnderAsan ? 36'000 : 360'000; // an hour (6 minutes under ASan) of 10 ms ticks
+    const int ticks = UnderAsan ? 120'000 : 360'000; // an hour (20 minutes under ASan) of 10 ms ticks
     NewWindow(m_doc);
     ASSERT_EQ(m_doc->Views().size(), 2u);
     // The slider's right end is the fastest speed: its period falls under the 10 ms floor.

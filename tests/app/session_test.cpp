@@ -618,7 +618,7 @@ protected:
 
 TEST_F(SessionTest, RandomUserActionsKeepEveryWordAsTheModelSays) {
     const std::uint64_t seed = envNumber("TAVIK_SESSION_SEED", 20261224);
-    const std::uint64_t steps = envNumber("TAVIK_SESSION_STEPS", 3000);
+    const std::uint64_t steps = envNumber("TAVIK_SESSION_STEPS", 10000);
     std::mt19937_64 rng(seed);
     syncMembers();
     for (std::uint64_t i = 0; i < steps; ++i) {
