@@ -387,11 +387,15 @@ protected:
                 key(Qt::Key_Backspace, "\b");
                 m_frames[f].typing = true;
                 return "Backspace in the operand box";
-            case 3:
+            case 3: {
+                // Only a move of the selection ends typing: at either end of the list the
+                // key changes nothing.
+                const int before = f->m_wndOperandCombo.GetCurSel();
                 if (pick(2)) key(Qt::Key_Down, "");
                 else key(Qt::Key_Up, "");
-                m_frames[f].typing = false;
+                if (f->m_wndOperandCombo.GetCurSel() != before) m_frames[f].typing = false;
                 return "Up/Down in the operand box";
+            }
             case 4: takeOperand(f); return "Enter in the operand box";
             default:
                 key(Qt::Key_Escape, "\x1b");
