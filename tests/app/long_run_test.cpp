@@ -62,6 +62,8 @@ Holdings holdings() {
 // Allows for the allocator keeping freed pages and Qt's caches settling: a leak of even
 // 64 bytes a tick or 8 KiB a window would pass this by far.
 constexpr long RssToleranceKiB = 2048;
+// The heap in use is exact but for what Qt keeps in its own bounded caches (fonts, glyphs).
+constexpr long HeapToleranceKiB = 512;
 
 class LongRunTest : public FrameTest {
 protected:
@@ -72,6 +74,7 @@ protected:
         std::printf("resident: %ld KiB early, %ld KiB late; heap in use: %ld KiB early, %ld KiB late\n",
                     early.rssKiB, late.rssKiB, early.heapKiB, late.heapKiB);
         if (!UnderAsan) EXPECT_LE(late.rssKiB - early.rssKiB, RssToleranceKiB);
+        if (!UnderAsan) EXPECT_LE(late.heapKiB - early.heapKiB, HeapToleranceKiB);
     }
 };
 
@@ -112,9 +115,7 @@ TEST_F(LongRunTest, AnHourOfAnimationAtTheTimerFloorWithTwoWindows) {
     expectSameHoldings(early, holdings());
 }
 
-// Disabled while every board window opened and closed keeps about 18 KiB of heap (its
-// toolbars' icons among it, by heaptrack); the window, timer and widget counts do return.
-TEST_F(LongRunTest, DISABLED_AThousandBoardWindowsOpenedAndClosed) {
+TEST_F(LongRunTest, AThousandBoardWindowsOpenedAndClosed) {
     const int windows = UnderAsan ? 300 : 1000;
     Holdings early{};
     for (int i = 0; i < windows; ++i) {
