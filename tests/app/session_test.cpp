@@ -1,7 +1,8 @@
 // A long random session of the whole application through real key, mouse and menu input,
 // checked after every step against a model of the documents' words that the test keeps
 // with the engine's functions. TAVIK_SESSION_SEED and TAVIK_SESSION_STEPS replay or
-// lengthen a run; a failure prints the seed and the step.
+// lengthen a run; a failure prints the seed and the step, and TAVIK_SESSION_TRACE=1 lists
+// every action on standard error.
 #include "app_fixture.h"
 
 #include "engine/arithmetic.h"
@@ -14,6 +15,7 @@
 #include "framework/DC.h"
 #include "framework/WinApp.h"
 
+#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,6 +26,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -346,6 +349,11 @@ protected:
             text = combo.GetLBText(sel == CB_ERR ? 0 : sel);
         }
         key(Qt::Key_Return, "\r");
+        tookOperand(f, text);
+    }
+    // What taking the text as the operand does: a header or nothing leaves no operand, a
+    // number becomes it and runs the waiting code.
+    void tookOperand(CChildFrame* f, const std::string& text) {
         FrameModel& after = m_frames[f];
         if (text.empty() || text[0] == '_') {
             after.operand.reset();
@@ -396,7 +404,22 @@ protected:
                 if (f->m_wndOperandCombo.GetCurSel() != before) m_frames[f].typing = false;
                 return "Up/Down in the operand box";
             }
-            case 4: takeOperand(f); return "Enter in the operand box";
+            case 4:
+                if (pick(3) == 0 && f->m_wndOperandCombo.GetDroppedState()) {
+                    // A click on an item of the dropped list.
+                    auto* list = static_cast<QAbstractItemView*>(f->m_wndOperandCombo.ListWidget());
+                    const int row = static_cast<int>(pick(static_cast<std::size_t>(list->model()->rowCount())));
+                    const std::string text = f->m_wndOperandCombo.GetLBText(row);
+                    list->scrollTo(list->model()->index(row, 0));
+                    const QRect r = list->visualRect(list->model()->index(row, 0));
+                    QTest::mouseClick(list->window()->windowHandle(), Qt::LeftButton, {},
+                                      list->viewport()->mapTo(list->window(), r.center()));
+                    Pump();
+                    tookOperand(f, text);
+                    return "click item '" + text + "'";
+                }
+                takeOperand(f);
+                return "Enter in the operand box";
             default:
                 key(Qt::Key_Escape, "\x1b");
                 m_frames[f].pending = 0;
@@ -414,9 +437,7 @@ protected:
             CTavikView* tv = viewOf(target);
             const int s = static_cast<int>(pick(64));
             const bool twice = pick(2);
-            const DataType before = m_frames[target].type;
             clickSquare(tv, s, twice);
-            (void)before;
             m_frames[f].pending = 0;
             CTavikDoc* td = docOf(target);
             checkNoAnimation(td, "click");
@@ -562,6 +583,20 @@ protected:
                 command(ID_AUTO_STOP);
                 if (enabled) checkNoAnimation(doc, "Stop");
                 return "Stop";
+            } else if (pick(2) == 0) {
+                // A binary button's arrow always asks for the operand first.
+                const Binary& b = Binaries[pick(std::size(Binaries))];
+                const bool division = b.code == ID_OP_DIV || b.code == ID_OP_MOD;
+                clickArrow(main()->m_wndBinaryBar, b.command);
+                if (division && t != DT_INT64 && t != DT_FLOAT) return "disabled arrow";
+                m_frames[f].pending = b.code;
+                m_frames[f].typing = false;
+                EXPECT_TRUE(focusInCombo(f)) << "the arrow of " << b.command << " asks for the operand";
+                return "binary arrow " + std::to_string(b.command);
+            } else if (pick(6) == 0) {
+                clickArrow(main()->m_wndUnaryBar, ID_UNARY_NEGATE);
+                m_words[doc] = typedNegate(m_words[doc], t);
+                return "negate arrow";
             } else {
                 const UINT c = Animated[pick(std::size(Animated))];
                 clickArrow(main()->m_wndUnaryBar, c);
@@ -623,11 +658,12 @@ protected:
 TEST_F(SessionTest, RandomUserActionsKeepEveryWordAsTheModelSays) {
     const std::uint64_t seed = envNumber("TAVIK_SESSION_SEED", 20261224);
     const std::uint64_t steps = envNumber("TAVIK_SESSION_STEPS", 10000);
+    const bool trace = std::getenv("TAVIK_SESSION_TRACE") != nullptr;
     std::mt19937_64 rng(seed);
     syncMembers();
     for (std::uint64_t i = 0; i < steps; ++i) {
         const std::string action = step(rng);
-        if (std::getenv("TAVIK_SESSION_TRACE")) std::fprintf(stderr, "%llu %s docs=%zu frames=%zu\n", (unsigned long long)i, action.c_str(), m_words.size(), m_frames.size());
+        if (trace) std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(i), action.c_str());
         syncMembers();
         const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(i) + " (" + action +
                                   "); replay with TAVIK_SESSION_SEED=" + std::to_string(seed) +
