@@ -112,7 +112,8 @@ struct CellImages {
 CellImages& CellImagesOf(const CellLook& look) {
     static std::list<CellImages> recent;
     constexpr std::size_t MaxLooks = 4, MaxBytes = std::size_t{32} << 20;
-    auto it = std::find_if(recent.begin(), recent.end(), [&](const CellImages& c) { return c.look == look; });
+    auto it = std::find_if(recent.begin(), recent.end(),
+                           [&](const CellImages& c) { return c.look == look; });
     if (it != recent.end()) {
         recent.splice(recent.begin(), recent, it);
     } else {
@@ -136,7 +137,8 @@ CellImages& CellImagesOf(const CellLook& look) {
 bool DiscStaysInCell(const CRect& cell) {
     constexpr int Ring = 2;
     const CRect disc = DiscRectOf(CRect(Ring, Ring, Ring + cell.Width(), Ring + cell.Height()));
-    QImage image(cell.Width() + 2 * Ring, cell.Height() + 2 * Ring, QImage::Format_ARGB32_Premultiplied);
+    QImage image(cell.Width() + 2 * Ring, cell.Height() + 2 * Ring,
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -147,7 +149,8 @@ bool DiscStaysInCell(const CRect& cell) {
     }
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const bool inCell = x >= Ring && x < Ring + cell.Width() && y >= Ring && y < Ring + cell.Height();
+            const bool inCell =
+                x >= Ring && x < Ring + cell.Width() && y >= Ring && y < Ring + cell.Height();
             if (!inCell && qAlpha(image.pixel(x, y)) != 0) return false;
         }
     return true;
@@ -159,15 +162,15 @@ bool CopyDiscCell(CDC* dc, DataType type, int s, const CRect& cell) {
     const CFont* font = dc->GetCurrentFont();
     if (!dc->CanCopyDrawings() || !font || font->IsEmpty()) return false;
     const QPaintDevice* device = dc->Painter()->device();
-    const CellLook look{cell.Width(), cell.Height(), font->Font(), type, dc->CopyImageFormat(),
-                        device->logicalDpiX(), device->logicalDpiY()};
+    const CellLook look{cell.Width(),          cell.Height(),         font->Font(),         type,
+                        dc->CopyImageFormat(), device->logicalDpiX(), device->logicalDpiY()};
     CellImages& cells = CellImagesOf(look);
     if (!cells.discFits) cells.discFits = DiscStaysInCell(cell);
     if (!*cells.discFits) return false;
     QImage& image = cells.images[static_cast<std::size_t>(s)];
     if (image.isNull()) {
         if (cells.paints[static_cast<std::size_t>(s)]++ == 0) return false;
-    QImage drawn = dc->MakeCopyImage(cell.Width(), cell.Height());
+        QImage drawn = dc->MakeCopyImage(cell.Width(), cell.Height());
         {
             QPainter painter(&drawn);
             CDC imageDc(&painter);

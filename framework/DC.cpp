@@ -124,8 +124,8 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
                              toDevice.dx() == std::floor(toDevice.dx()) &&
                              toDevice.dy() == std::floor(toDevice.dy());
     const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
-    if (!m_printing && !m_shadow && wholePixels && engine && engine->type() == QPaintEngine::Raster &&
-        target && target->devType() == QInternal::Image) {
+    if (!m_printing && !m_shadow && wholePixels && engine &&
+        engine->type() == QPaintEngine::Raster && target && target->devType() == QInternal::Image) {
         const QImage::Format format = static_cast<const QImage*>(target)->format();
         if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
             m_copyFormat = format;
@@ -160,7 +160,8 @@ UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 // Qt fills a clip that is not one rectangle span by span, spread over threads from some
 // hundred rows on; a rectangle wholly inside the clip is filled the same without it.
 template <typename Step> void CDC::drawInside(const QRect& r, Step step) {
-    const bool inside = m_clip && std::any_of(m_clip->begin(), m_clip->end(), [&](const QRect& c) { return c.contains(r); });
+    const bool inside = m_clip && std::any_of(m_clip->begin(), m_clip->end(),
+                                              [&](const QRect& c) { return c.contains(r); });
     draw([&](QPainter& p) {
         if (inside) p.setClipping(false);
         step(p);
@@ -211,7 +212,8 @@ BOOL CDC::RectVisible(const CRect& r) const {
 }
 
 QImage CDC::MakeCopyImage(int width, int height) const {
-    QImage image(width, height, m_copyFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : m_copyFormat);
+    QImage image(width, height,
+                 m_copyFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : m_copyFormat);
     // Metrics measured on the image are those of the device.
     const QPaintDevice* device = m_painter->device();
     image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
@@ -220,7 +222,8 @@ QImage CDC::MakeCopyImage(int width, int height) const {
 }
 
 void CDC::DrawImage(int x, int y, const QImage& image) {
-    drawInside(QRect(QPoint(x, y), image.size()), [&](QPainter& p) { p.drawImage(QPoint(x, y), image); });
+    drawInside(QRect(QPoint(x, y), image.size()),
+               [&](QPainter& p) { p.drawImage(QPoint(x, y), image); });
 }
 
 void CDC::FillRect(const CRect& r, CBrush* brush) { FillSolidRect(r, brush ? brush->Color() : RGB(255, 255, 255)); }

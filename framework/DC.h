@@ -130,7 +130,9 @@ public:
     // raster image at scale 1 without a rotation or a fractional offset, never on paper.
     BOOL CanCopyDrawings() const { return m_copyDrawings; }
     // Turns the copying off, so that every drawing goes through the drawing calls.
-    void SetCopyDrawings(bool allowed) { m_copyDrawings = allowed && m_copyFormat != QImage::Format_Invalid; }
+    void SetCopyDrawings(bool allowed) {
+        m_copyDrawings = allowed && m_copyFormat != QImage::Format_Invalid;
+    }
     QImage::Format CopyImageFormat() const { return m_copyFormat; }
     // An image in the device's pixel format and resolution, for a drawing to be copied.
     QImage MakeCopyImage(int width, int height) const;

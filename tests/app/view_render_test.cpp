@@ -1,8 +1,8 @@
 #include "app_fixture.h"
 
+#include "../support/random_words.h"
 #include "engine/display.h"
 #include "engine/transform.h"
-#include "../support/random_words.h"
 
 #include <QPainter>
 
@@ -13,7 +13,9 @@ namespace {
 // Records what a paint draws instead of looking at pixels, by the drawing calls alone.
 class RecordingDC : public CDC {
 public:
-    explicit RecordingDC(QPainter* p, bool copyDrawings = false) : CDC(p) { SetCopyDrawings(copyDrawings); }
+    explicit RecordingDC(QPainter* p, bool copyDrawings = false) : CDC(p) {
+        SetCopyDrawings(copyDrawings);
+    }
     struct Text {
         int x, y;
         std::string text;
@@ -250,9 +252,11 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
             for (int mode = 0; mode < 8; ++mode) {
                 const Bitboard word = words[next++ % words.size()] | 1;
                 const int focus = (side + mode) % 3 == 0 ? 0 : static_cast<int>((word >> 7) % 64);
-                const auto format = mode % 2 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-                SCOPED_TRACE(testing::Message() << side << " pixels, type " << type << ", mapping " << mode
-                                                << ", focus " << focus << ", word " << std::hex << word);
+                const auto format =
+                    mode % 2 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+                SCOPED_TRACE(testing::Message()
+                             << side << " pixels, type " << type << ", mapping " << mode
+                             << ", focus " << focus << ", word " << std::hex << word);
                 main()->m_mappingMode = mode;
                 activeChild()->SetDataType(static_cast<DataType>(type));
                 view()->Widget()->resize(side + 23, side);
@@ -275,7 +279,8 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
                     const auto [copied, drawnDiscs] = render(true);
                     ASSERT_EQ(copied, plain) << "paint " << paint;
                     // Cells of a few pixels are drawn: there the outline reaches past them.
-                    if (paint == 2 && side >= 164) EXPECT_LE(drawnDiscs, 1u) << "only the focus square's disc is drawn";
+                    if (paint == 2 && side >= 164)
+                        EXPECT_LE(drawnDiscs, 1u) << "only the focus square's disc is drawn";
                 }
             }
         }
