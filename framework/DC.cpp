@@ -157,6 +157,10 @@ COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(m_textColor, c); }
 int CDC::SetBkMode(int mode) { return std::exchange(m_bkMode, mode); }
 UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 
+// Qt spreads a drawing of some hundred rows or points and more over threads; for what a
+// cell holds the hand-over costs more than it saves, so such drawings go in bands.
+constexpr int ThreadlessRows = 64;
+
 // Qt fills a clip that is not one rectangle span by span, spread over threads from some
 // hundred rows on; a rectangle wholly inside the clip is filled the same without it.
 template <typename Step> void CDC::drawInside(const QRect& r, Step step) {
@@ -222,8 +226,11 @@ QImage CDC::MakeCopyImage(int width, int height) const {
 }
 
 void CDC::DrawImage(int x, int y, const QImage& image) {
-    drawInside(QRect(QPoint(x, y), image.size()),
-               [&](QPainter& p) { p.drawImage(QPoint(x, y), image); });
+    drawInside(QRect(QPoint(x, y), image.size()), [&](QPainter& p) {
+        for (int top = 0; top < image.height(); top += ThreadlessRows)
+            p.drawImage(QPoint(x, y + top), image,
+                        QRect(0, top, image.width(), std::min(ThreadlessRows, image.height() - top)));
+    });
 }
 
 void CDC::FillRect(const CRect& r, CBrush* brush) { FillSolidRect(r, brush ? brush->Color() : RGB(255, 255, 255)); }
@@ -300,7 +307,9 @@ void CDC::DrawFocusRect(const CRect& r) {
         m_painter->save();
         m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         m_painter->setPen(QPen(QColor(Half), 0));
-        m_painter->drawPoints(dots);
+        for (qsizetype at = 0; at < dots.size(); at += ThreadlessRows)
+            m_painter->drawPoints(dots.constData() + at,
+                                  static_cast<int>(std::min<qsizetype>(ThreadlessRows, dots.size() - at)));
         m_painter->restore();
         return;
     }
