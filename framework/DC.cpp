@@ -228,8 +228,9 @@ QImage CDC::MakeCopyImage(int width, int height) const {
 void CDC::DrawImage(int x, int y, const QImage& image) {
     drawInside(QRect(QPoint(x, y), image.size()), [&](QPainter& p) {
         for (int top = 0; top < image.height(); top += ThreadlessRows)
-            p.drawImage(QPoint(x, y + top), image,
-                        QRect(0, top, image.width(), std::min(ThreadlessRows, image.height() - top)));
+            p.drawImage(
+                QPoint(x, y + top), image,
+                QRect(0, top, image.width(), std::min(ThreadlessRows, image.height() - top)));
     });
 }
 
@@ -308,8 +309,8 @@ void CDC::DrawFocusRect(const CRect& r) {
         m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         m_painter->setPen(QPen(QColor(Half), 0));
         for (qsizetype at = 0; at < dots.size(); at += ThreadlessRows)
-            m_painter->drawPoints(dots.constData() + at,
-                                  static_cast<int>(std::min<qsizetype>(ThreadlessRows, dots.size() - at)));
+            m_painter->drawPoints(dots.constData() + at, static_cast<int>(std::min<qsizetype>(
+                                                             ThreadlessRows, dots.size() - at)));
         m_painter->restore();
         return;
     }
