@@ -39,6 +39,13 @@ CRect UnionOf(const CRect& a, const CRect& b) {
                  std::max(a.bottom, b.bottom));
 }
 
+// The rectangle of cell c (0 at the bottom left, counted along the rows) of the board.
+CRect CellRectOf(const CRect& board, int c) {
+    const int cw = board.Width() / 8, ch = board.Height() / 8;
+    const int x = c & 7, y = 7 - (c >> 3);
+    return CRect(8 + x * cw, 18 + y * ch, 8 + (x + 1) * cw, 18 + (y + 1) * ch);
+}
+
 CRect FocusRectOf(const CRect& cell) {
     CRect r = cell;
     const int inset = r.Height() / 16;
@@ -257,11 +264,8 @@ void CTavikView::GetFenLineRect(CRect* rect) const {
 void CTavikView::GetSquareRect(int s, CRect* rect) const {
     CRect board;
     GetBoardRect(&board);
-    const int cw = board.Width() / 8, ch = board.Height() / 8;
     const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
-    const int c = main ? main->MapSquare(s) : s;
-    const int x = c & 7, y = 7 - (c >> 3);
-    *rect = CRect(8 + x * cw, 18 + y * ch, 8 + (x + 1) * cw, 18 + (y + 1) * ch);
+    *rect = CellRectOf(board, main ? main->MapSquare(s) : s);
 }
 
 int CTavikView::HitTestSquare(CPoint p) const {
@@ -356,7 +360,14 @@ void CTavikView::DrawBoard(CDC* dc, Bitboard word) {
     // A client area this small leaves no room for a cell or a legible label.
     if (board.Height() < 8 || board.Width() < 8 || GetBoardFontHeight() < 1) return;
     CFont* oldFont = SelectBoardFont(dc);
-    for (int s = 0; s < 64; ++s) DrawSquare(dc, s, (word >> s) & 1);
+    const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
+    for (int s = 0; s < 64; ++s) {
+        // Passes over the squares a partial repaint leaves alone without measuring the view
+        // for each; DrawSquare tests the squares it is given again.
+        const CRect cell = CellRectOf(board, main ? main->MapSquare(s) : s);
+        const CRect reach = s == m_nFocusSquare ? UnionOf(cell, FocusRectOf(cell)) : cell;
+        if (dc->RectVisible(reach)) DrawSquare(dc, s, (word >> s) & 1);
+    }
     dc->SelectObject(oldFont);
     m_fontBoard.DeleteObject();
 }
