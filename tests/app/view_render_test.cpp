@@ -5,6 +5,9 @@
 #include "engine/transform.h"
 
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QTemporaryDir>
 
 #include <string>
 
@@ -303,9 +306,16 @@ TEST(CopyDrawings, OnlyOnRasterImagesAtWholePixels) {
         painter.scale(2, 2);
         EXPECT_FALSE(CDC(&painter).CanCopyDrawings());
     }
-    QImage indexed(40, 40, QImage::Format_RGB888);
-    QPainter painter(&indexed);
+    QImage packed(40, 40, QImage::Format_RGB888);
+    QPainter painter(&packed);
     EXPECT_FALSE(CDC(&painter).CanCopyDrawings());
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("page.pdf"));
+    QPainter paper(&pdf);
+    EXPECT_FALSE(CDC(&paper).CanCopyDrawings());
+    QPicture picture;
+    QPainter recorded(&picture);
+    EXPECT_FALSE(CDC(&recorded).CanCopyDrawings());
 }
 
 TEST_F(ViewTest, TinyClientAreasDrawNoCellsAndMakeNoFont) {
