@@ -4,6 +4,8 @@
 #include "engine/display.h"
 #include "engine/transform.h"
 
+#include <QBackingStore>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
@@ -287,6 +289,34 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
                 }
             }
         }
+    }
+}
+
+// What a repaint of the window leaves on the screen (the top-level window's backing store)
+// is the plain drawing, also once its cells are copied.
+TEST_F(ViewTest, TheScreenShowsThePixelsOfThePlainDrawing) {
+    activeChild()->SubWindow()->resize(700, 650);
+    Pump();
+    view()->Widget()->setFixedSize(537, 500);
+    Pump();
+    view()->m_nFocusSquare = 9;
+    setWord(0xF0F0FFFF0000AA55);
+    QImage plain(537, 500, QImage::Format_RGB32);
+    plain.fill(ToQColor(view()->m_bkColor));
+    {
+        QPainter painter(&plain);
+        CDC dc(&painter);
+        dc.SetCopyDrawings(false);
+        view()->OnDraw(&dc);
+    }
+    QWidget* widget = view()->Widget();
+    auto* screen = dynamic_cast<QImage*>(widget->window()->backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr);
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0)) * screen->devicePixelRatio();
+    for (int paint = 0; paint < 3; ++paint) {
+        view()->Invalidate(TRUE);
+        view()->UpdateWindow();
+        ASSERT_EQ(screen->copy(QRect(at, plain.size())), plain) << "paint " << paint;
     }
 }
 
