@@ -125,7 +125,7 @@ public:
     // the clip as this device context set it up: change the clip only through it.
     BOOL RectVisible(const CRect& r) const;
 
-    // Whether a drawing may be made once into an image of ImageFormat() and copied in with
+    // Whether a drawing may be made once into an image of CopyImageFormat() and copied in with
     // DrawImage at whole-pixel positions, landing pixel for pixel as if drawn here: only on a
     // raster image at scale 1 without a rotation or a fractional offset, never on paper.
     BOOL CanCopyDrawings() const { return m_copyDrawings; }
