@@ -49,6 +49,12 @@ const std::vector<std::string>& texts() {
     return t;
 }
 
+// Calls the engine function Op directly, so that it inlines into the timing loop as the
+// references' lambdas do; a function pointer would cost an indirect call the references
+// do not pay.
+template <auto Op>
+constexpr auto inlined = [](auto... args) { return Op(args...); };
+
 template <typename F>
 void unary(const std::string& name, F f) {
     benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State& state) {
@@ -93,32 +99,32 @@ const auto minus = [](Bitboard a, Bitboard b) { return a - b; };
 const auto times = [](Bitboard a, Bitboard b) { return a * b; };
 
 void registerAll() {
-    unary("popCount", popCount);
+    unary("popCount", inlined<popCount>);
     unary("popCount/reference", [](Bitboard x) { return std::popcount(x); });
-    unary("flipVertical", flipVertical);
+    unary("flipVertical", inlined<flipVertical>);
     unary("flipVertical/reference", [](Bitboard x) { return __builtin_bswap64(x); });
-    unary("mirrorHorizontal", mirrorHorizontal);
-    unary("flipDiagonal", flipDiagonal);
-    unary("flipAntidiagonal", flipAntidiagonal);
-    unary("reverseBits", reverseBits);
-    unary("shiftLeft1", shiftLeft1);
-    unary("shiftRight8", shiftRight8);
-    binary("mulHigh", mulHigh);
+    unary("mirrorHorizontal", inlined<mirrorHorizontal>);
+    unary("flipDiagonal", inlined<flipDiagonal>);
+    unary("flipAntidiagonal", inlined<flipAntidiagonal>);
+    unary("reverseBits", inlined<reverseBits>);
+    unary("shiftLeft1", inlined<shiftLeft1>);
+    unary("shiftRight8", inlined<shiftRight8>);
+    binary("mulHigh", inlined<mulHigh>);
     binary("mulHigh/reference", [](Bitboard x, Bitboard y) {
         return static_cast<Bitboard>((static_cast<unsigned __int128>(x) * y) >> 64);
     });
 
-    binary("simdAdd32", simdAdd32);
+    binary("simdAdd32", inlined<simdAdd32>);
     binary("simdAdd32/reference", [](Bitboard x, Bitboard y) { return perLane<32>(x, y, plus); });
-    binary("simdAdd16", simdAdd16);
+    binary("simdAdd16", inlined<simdAdd16>);
     binary("simdAdd16/reference", [](Bitboard x, Bitboard y) { return perLane<16>(x, y, plus); });
-    binary("simdAdd8", simdAdd8);
+    binary("simdAdd8", inlined<simdAdd8>);
     binary("simdAdd8/reference", [](Bitboard x, Bitboard y) { return perLane<8>(x, y, plus); });
-    binary("simdSub32", simdSub32);
+    binary("simdSub32", inlined<simdSub32>);
     binary("simdSub32/reference", [](Bitboard x, Bitboard y) { return perLane<32>(x, y, minus); });
-    binary("simdSub16", simdSub16);
+    binary("simdSub16", inlined<simdSub16>);
     binary("simdSub16/reference", [](Bitboard x, Bitboard y) { return perLane<16>(x, y, minus); });
-    binary("simdSub8", simdSub8);
+    binary("simdSub8", inlined<simdSub8>);
     binary("simdSub8/reference", [](Bitboard x, Bitboard y) { return perLane<8>(x, y, minus); });
 
     const struct {
@@ -141,18 +147,18 @@ void registerAll() {
     }
     binary("typedMul/simd16/reference", [](Bitboard x, Bitboard y) { return perLane<16>(x, y, times); });
     binary("typedMul/simd8/reference", [](Bitboard x, Bitboard y) { return perLane<8>(x, y, times); });
-    unary("reciprocal", reciprocal);
-    unary("intToFloat", intToFloat);
-    unary("floatToInt", floatToInt);
+    unary("reciprocal", inlined<reciprocal>);
+    unary("intToFloat", inlined<intToFloat>);
+    unary("floatToInt", inlined<floatToInt>);
     unary("MapSquareToCell", [](Bitboard x) { return MapSquareToCell(static_cast<int>(x & 7), static_cast<int>(x >> 58)); });
 
-    unary("FormatBitboardHex", FormatBitboardHex);
+    unary("FormatBitboardHex", inlined<FormatBitboardHex>);
     unary("FormatBitboardHex/reference", [](Bitboard x) {
         char b[24];
         std::snprintf(b, sizeof b, "0x%08X%08X", static_cast<unsigned>(x >> 32), static_cast<unsigned>(x));
         return std::string(b);
     });
-    unary("FormatSignedDecimal", FormatSignedDecimal);
+    unary("FormatSignedDecimal", inlined<FormatSignedDecimal>);
     unary("FormatSignedDecimal/reference", [](Bitboard x) {
         char b[24];
         return std::string(b, std::to_chars(b, b + sizeof b, static_cast<std::int64_t>(x)).ptr);

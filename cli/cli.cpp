@@ -1,19 +1,23 @@
 #include "cli.h"
 
+#include "formats.h"
+
 #include "engine/arithmetic.h"
 #include "engine/display.h"
 #include "engine/fen.h"
 #include "engine/mapping.h"
+#include "engine/squares.h"
 #include "engine/text.h"
 #include "engine/transform.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -38,6 +42,21 @@ Options:
   --mapping M     LERF (default), BERF, LEFR, BEFR, LERBEF, BERLEF, LEFBER or BEFLER:
                   where each square is drawn (the top row is the board's top row)
   --json          prints one JSON object per input instead of the board
+  --format F      prints each word as hex (0x...), c (0x...ULL), rust (0x..._u64),
+                  python (0x... in lower case), squares (the set squares, a1 first:
+                  "a1 c3 h8"), grid (eight lines of 0/1, rank 8 first) or svg (the board
+                  window's drawing under --mapping and --type, a standalone SVG file
+                  per word)
+  --read R        reads each TEXT as squares ("a1 c3 h8", "a1,c3,h8", "A1 C3") or as a
+                  grid (eight rows of eight 0/1, rank 8 first; from standard input, eight
+                  lines make one word and blank lines are skipped); any other text is an
+                  error
+  --diff TEXT     compares each word with TEXT, read as the inputs are: the board shows
+                  + only in the word, - only in TEXT, * in both, with their counts;
+                  under --json adds the fields other, only_input, only_other and both
+  --remap FROM:TO turns each word into the one whose squares, drawn under mapping TO,
+                  fill the cells that its squares fill under FROM (mapping names or
+                  the numbers 0-7 in the order of --mapping); after the operations
   --help          prints this text
   --              ends the options; every later argument is a TEXT
 
@@ -55,14 +74,19 @@ JSON fields: input, kind (none, hex, decimal, double, fen), type, hex, bits,
 decimal (signed), double (printf %.20g), lanes (signed values, lane 0 = least
 significant first; empty under float).
 
-Exit status: 0 success, 1 an operation failed, 2 bad usage.
+Exit status: 0 success, 1 an operation failed, 2 bad usage or a TEXT that --read
+rejects.
 Examples:
   tavik-cli --op shl8 0x00000000000000FF
   echo 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' | tavik-cli --pieces white --json
+  tavik-cli --read squares --format c 'e1 d8'
+  tavik-cli --remap LERF:BERF --format squares 0xFF
 )";
 
 constexpr std::array<std::string_view, 5> TypeNames = {"float", "int64", "simd32", "simd16", "simd8"};
-constexpr std::array<std::string_view, 5> KindNames = {"none", "hex", "decimal", "double", "fen"};
+// The kinds after PK_FEN are those of the texts that --read takes.
+constexpr std::array<std::string_view, 7> KindNames = {"none", "hex", "decimal", "double", "fen", "squares", "grid"};
+constexpr ParseKind PK_SQUARES = static_cast<ParseKind>(5), PK_GRID = static_cast<ParseKind>(6);
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -128,6 +152,11 @@ struct Options {
     int mapping = MAP_LERF;
     bool json = false;
     bool help = false;
+    int format = -1;        // an index of FormatNames; the board without
+    ParseKind read = PK_NONE; // PK_SQUARES or PK_GRID under --read
+    std::optional<std::string> diff;
+    std::optional<Bitboard> diffWord;
+    std::optional<std::pair<int, int>> remap;
     std::vector<Step> steps;
     std::vector<std::string> inputs;
 };
@@ -184,6 +213,21 @@ Step parseStep(std::string_view value) {
     return {&*it, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
 }
 
+// A mapping by name (any case) or by its number 0-7.
+int parseMapping(std::string_view value) {
+    if (value.size() == 1 && value[0] >= '0' && value[0] <= '7') return value[0] - '0';
+    return indexOf(MappingNames, value, true);
+}
+
+std::pair<int, int> parseRemap(const std::string& value) {
+    const std::size_t colon = value.find(':');
+    const int from = colon == std::string::npos ? -1 : parseMapping(std::string_view(value).substr(0, colon));
+    const int to = colon == std::string::npos ? -1 : parseMapping(std::string_view(value).substr(colon + 1));
+    if (from < 0 || to < 0)
+        throw UsageError{"--remap takes FROM:TO, two of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER BEFLER or 0-7, not '" + value + "'"};
+    return {from, to};
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -210,7 +254,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             value = args[++i];
         } else {
             throw UsageError{name == "--type" || name == "--pieces" || name == "--filter" ||
-                                     name == "--op" || name == "--mapping"
+                                     name == "--op" || name == "--mapping" || name == "--format" ||
+                                     name == "--read" || name == "--diff" || name == "--remap"
                                  ? name + " needs a value"
                                  : "unknown option '" + name + "' (see --help)"};
         }
@@ -230,12 +275,25 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.mapping < 0) throw UsageError{"--mapping takes one of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER BEFLER, not '" + value + "'"};
         } else if (name == "--op") {
             o.steps.push_back(parseStep(value));
+        } else if (name == "--format") {
+            o.format = indexOf(FormatNames, value, true);
+            if (o.format < 0) throw UsageError{"--format takes hex, c, rust, python, squares, grid or svg, not '" + value + "'"};
+        } else if (name == "--read") {
+            const std::string v = lower(value);
+            if (v != "squares" && v != "grid") throw UsageError{"--read takes squares or grid, not '" + value + "'"};
+            o.read = v == "squares" ? PK_SQUARES : PK_GRID;
+        } else if (name == "--diff") {
+            o.diff = value;
+        } else if (name == "--remap") {
+            o.remap = parseRemap(value);
         } else {
             throw UsageError{"unknown option '" + name + "' (see --help)"};
         }
     }
     if (o.pieces == FPM_EMPTY && o.filter)
         throw UsageError{"--filter does not apply to --pieces empty, which takes every piece"};
+    if (o.format >= 0 && o.json) throw UsageError{"--format and --json exclude each other"};
+    if (o.format >= 0 && o.diff) throw UsageError{"--diff shows a board or JSON, not --format"};
     return o;
 }
 
@@ -249,72 +307,156 @@ PieceFilter fenMask(const Options& o) {
     }
 }
 
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+// Collects one output's bytes, so that each board or JSON line reaches the stream in one
+// write; the storage is kept from one output to the next.
+class Output {
+public:
+    void clear() { text_.clear(); }
+    void add(std::string_view s) { text_.append(s); }
+    void add(char c) { text_.push_back(c); }
+    // Gives writer room for `most` characters; it returns the end of what it wrote.
+    template <typename Writer>
+    void add(std::size_t most, Writer writer) {
+        const std::size_t at = text_.size();
+        text_.resize(at + most);
+        text_.resize(static_cast<std::size_t>(writer(text_.data() + at) - text_.data()));
+    }
+    void writeTo(std::ostream& out) const { out.write(text_.data(), static_cast<std::streamsize>(text_.size())); }
+
+private:
+    std::string text_;
+};
+
+void addJsonString(Output& out, std::string_view s) {
+    out.add('"');
+    std::size_t plain = 0; // the start of the run of bytes that need no escape
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
+        out.add(s.substr(plain, i - plain));
+        plain = i + 1;
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7F) {
+            out.add('\\');
+            out.add(s[i]);
+        } else {
             // Bytes outside printable ASCII are written as the code points of the same
             // value, so the output is valid JSON whatever the input's encoding.
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += ch;
+            static constexpr std::string_view hex = "0123456789abcdef";
+            out.add("\\u00");
+            out.add(hex[c >> 4]);
+            out.add(hex[c & 15]);
         }
     }
-    return out + "\"";
+    out.add(s.substr(plain));
+    out.add('"');
 }
 
 // Places the lane panel's texts beside the rows that hold their lanes.
-std::vector<std::string> laneColumn(Bitboard word, DataType type) {
-    std::vector<std::string> rows(8);
-    const auto texts = LanePanelTexts(word, type);
+std::array<std::string, 8> laneColumn(Bitboard word, DataType type) {
+    std::array<std::string, 8> rows;
+    auto texts = LanePanelTexts(word, type);
     const std::size_t n = texts.size();
-    for (std::size_t k = 0; k < n; ++k) rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = texts[k];
+    for (std::size_t k = 0; k < n; ++k) rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = std::move(texts[k]);
     return rows;
 }
 
-void printBoard(std::ostream& out, const std::string& input, const ParsedText& parsed,
-                Bitboard word, const Options& o) {
+void printBoard(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+                const Options& o) {
     std::array<int, 64> squareOfCell{};
     for (int s = 0; s < 64; ++s) squareOfCell[MapSquareToCell(o.mapping, s)] = s;
     const auto lanes = laneColumn(word, o.type);
-    out << "input: " << input << " (" << KindNames[parsed.kind] << ", " << TypeNames[o.type] << ", "
-        << MappingNames[o.mapping] << ")\n";
-    out << FormatTopLine(word) << "\n";
-    out << "    a b c d e f g h\n";
+    out.add("input: ");
+    out.add(input);
+    out.add(" (");
+    out.add(KindNames[parsed.kind]);
+    out.add(", ");
+    out.add(TypeNames[o.type]);
+    out.add(", ");
+    out.add(MappingNames[o.mapping]);
+    out.add(")\n");
+    out.add(TOP_LINE_MAX, [&](char* p) { return WriteTopLine(p, word); });
+    out.add("\n    a b c d e f g h\n");
     for (int row = 0; row < 8; ++row) {
-        out << 8 - row << "  ";
+        char line[20] = {static_cast<char>('8' - row), ' ', ' '};
         for (int column = 0; column < 8; ++column) {
             const int s = squareOfCell[(7 - row) * 8 + column];
-            out << ' ' << (((word >> s) & 1) ? 'X' : '.');
+            line[3 + 2 * column] = ' ';
+            line[4 + 2 * column] = ((word >> s) & 1) ? 'X' : '.';
         }
-        out << (lanes[row].empty() ? "" : "   " + lanes[row]) << "\n";
+        out.add(std::string_view(line, 19));
+        if (!lanes[row].empty()) {
+            out.add("   ");
+            out.add(lanes[row]);
+        }
+        out.add('\n');
     }
-    if (parsed.kind == PK_FEN && input.size() > 8) out << "Fen: " << input << "\n";
+    if (parsed.kind == PK_FEN && input.size() > 8) {
+        out.add("Fen: ");
+        out.add(input);
+        out.add('\n');
+    }
 }
 
-void printJson(std::ostream& out, const std::string& input, const ParsedText& parsed,
-               Bitboard word, const Options& o) {
-    out << "{\"input\":" << jsonString(input) << ",\"kind\":\"" << KindNames[parsed.kind]
-        << "\",\"type\":\"" << TypeNames[o.type] << "\",\"hex\":\"" << FormatBitboardHex(word)
-        << "\",\"bits\":" << popCount(word) << ",\"decimal\":\"" << FormatSignedDecimal(word)
-        << "\",\"double\":" << jsonString(FormatDoubleG20(asDouble(word))) << ",\"lanes\":[";
+void printJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+               const Options& o) {
+    out.add("{\"input\":");
+    addJsonString(out, input);
+    out.add(",\"kind\":\"");
+    out.add(KindNames[parsed.kind]);
+    out.add("\",\"type\":\"");
+    out.add(TypeNames[o.type]);
+    out.add("\",\"hex\":\"");
+    out.add(HEX_TEXT_SIZE, [&](char* p) { return WriteBitboardHex(p, word); });
+    out.add("\",\"bits\":");
+    out.add(2, [&](char* p) { return std::to_chars(p, p + 2, popCount(word)).ptr; });
+    out.add(",\"decimal\":\"");
+    out.add(DECIMAL_TEXT_MAX, [&](char* p) { return WriteSignedDecimal(p, word); });
+    // The double's text is all printable ASCII, so it needs no escapes.
+    out.add("\",\"double\":\"");
+    out.add(DOUBLE_TEXT_MAX, [&](char* p) { return WriteDoubleG20(p, asDouble(word)); });
+    out.add("\",\"lanes\":[");
     const auto lanes = LaneValues(word, o.type);
-    for (std::size_t i = 0; i < lanes.size(); ++i) out << (i ? "," : "") << lanes[i];
-    out << "]}\n";
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (i) out.add(',');
+        out.add(DECIMAL_TEXT_MAX, [&](char* p) { return std::to_chars(p, p + DECIMAL_TEXT_MAX, lanes[i]).ptr; });
+    }
+    out.add("]}\n");
 }
 
-// Reads one input, applies the steps and prints the word; false if a step failed.
-bool process(const std::string& raw, const Options& o, std::ostream& out, std::ostream& err) {
+// Reads a text as --read asks, or as a pasted text; nothing if --read rejects it.
+std::optional<ParsedText> readText(const std::string& input, const Options& o) {
+    if (o.read == PK_SQUARES || o.read == PK_GRID) {
+        const auto word = o.read == PK_SQUARES ? ReadSquareList(input) : ReadGrid(input);
+        if (!word) return std::nullopt;
+        return ParsedText{*word, o.read};
+    }
+    ParsedText parsed = ParseBitboardText(input, o.pieces == FPM_EMPTY ? -1 : fenMask(o), o.type);
+    if (o.pieces == FPM_EMPTY && parsed.kind == PK_FEN) parsed.word = ~parsed.word;
+    return parsed;
+}
+
+std::string rejection(const std::string& input, const Options& o) {
+    return "'" + input + "' is not " +
+           (o.read == PK_SQUARES ? "a list of squares such as \"a1 c3 h8\" or \"a1,c3,h8\""
+                                 : "a grid of eight rows of eight 0 or 1, rank 8 first");
+}
+
+void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed,
+                   Bitboard word, const Options& o);
+void printDiff(Output& out, const std::string& input, const ParsedText& parsed,
+               Bitboard word, const Options& o);
+
+// Reads one input, applies the steps and prints the word: 0, 1 if a step failed, 2 if the
+// text was rejected.
+int process(const std::string& raw, const Options& o, Output& out, std::ostream& err) {
     const std::string input = PreparePastedText(raw);
-    const ParsedText parsed = ParseBitboardText(input, o.pieces == FPM_EMPTY ? -1 : fenMask(o), o.type);
+    const std::optional<ParsedText> read = readText(input, o);
+    if (!read) {
+        err << "tavik-cli: " << rejection(input, o) << "\n";
+        return 2;
+    }
+    const ParsedText& parsed = *read;
     Bitboard word = parsed.word;
-    if (o.pieces == FPM_EMPTY && parsed.kind == PK_FEN) word = ~word;
     bool ok = true;
     for (const Step& step : o.steps) {
         if (step.op->unary) {
@@ -329,12 +471,43 @@ bool process(const std::string& raw, const Options& o, std::ostream& out, std::o
             ok = false;
         }
     }
-    if (o.json) {
+    if (o.remap) word = RemapWord(word, o.remap->first, o.remap->second);
+    if (o.format >= 0) {
+        out.add(FormatWord(static_cast<WordFormat>(o.format), word, o.type, o.mapping, parsed.kind == PK_FEN ? input : ""));
+        out.add('\n');
+    } else if (o.diff) {
+        (o.json ? printDiffJson : printDiff)(out, input, parsed, word, o);
+    } else if (o.json) {
         printJson(out, input, parsed, word, o);
     } else {
         printBoard(out, input, parsed, word, o);
     }
-    return ok;
+    return ok ? 0 : 1;
+}
+
+// The JSON object of the word with the other word and the three sets of squares added.
+void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed,
+                   Bitboard word, const Options& o) {
+    Output object;
+    printJson(object, input, parsed, word, o);
+    std::ostringstream bytes;
+    object.writeTo(bytes);
+    std::string text = bytes.str();
+    text.resize(text.size() - 2); // the closing brace and the line break
+    const Bitboard other = *o.diffWord;
+    out.add(text + ",\"other\":\"" + FormatBitboardHex(other) + "\",\"only_input\":\"" +
+            FormatBitboardHex(word & ~other) + "\",\"only_other\":\"" + FormatBitboardHex(other & ~word) +
+            "\",\"both\":\"" + FormatBitboardHex(word & other) + "\"}\n");
+}
+
+void printDiff(Output& out, const std::string& input, const ParsedText& parsed,
+               Bitboard word, const Options& o) {
+    const std::string header = "input: " + input + " (" + std::string(KindNames[parsed.kind]) + ", " +
+                               std::string(TypeNames[o.type]) + ", " + std::string(MappingNames[o.mapping]) +
+                               ")\nother: " + *o.diff + "\n";
+    std::ostringstream board;
+    PrintDiffBoard(board, header, word, *o.diffWord, o.mapping);
+    out.add(board.str());
 }
 
 } // namespace
@@ -352,18 +525,45 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         out << Usage;
         return 0;
     }
-    bool ok = true;
+    if (o.diff) {
+        o.diff = PreparePastedText(*o.diff);
+        const auto other = readText(*o.diff, o);
+        if (!other) {
+            err << "tavik-cli: --diff: " << rejection(*o.diff, o) << "\n";
+            return 2;
+        }
+        o.diffWord = other->word;
+    }
+    int status = 0;
     bool first = true;
-    const auto one = [&](const std::string& text) {
-        if (!o.json && !first) out << "\n";
+    // Several lines of output per word are kept apart by an empty line.
+    const bool separated = !o.json && (o.format < 0 || o.format == WF_GRID || o.format == WF_SVG);
+    Output text;
+    const auto one = [&](const std::string& input) {
+        text.clear();
+        if (separated && !first) text.add('\n');
         first = false;
-        ok = process(text, o, out, err) && ok;
+        status = std::max(status, process(input, o, text, err));
+        text.writeTo(out);
     };
     if (!o.inputs.empty()) {
         for (const auto& text : o.inputs) one(text);
+    } else if (o.read == PK_GRID) {
+        std::string rows;
+        int count = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            rows += line + "\n";
+            if (++count == 8) {
+                one(rows);
+                rows.clear();
+                count = 0;
+            }
+        }
+        if (count > 0) one(rows);
     } else {
         for (std::string line; std::getline(in, line);) one(line);
     }
     out.flush();
-    return ok ? 0 : 1;
+    return status;
 }

@@ -17,6 +17,19 @@ std::string CTavikDoc::GetHexText() const { return FormatBitboardHex(m_bitboard)
 
 std::string CTavikDoc::MakeHistoryEntry(const std::string& text) const { return text + " - " + GetTitle(); }
 
+bool CTavikDoc::SetWordFromText(const std::string& text, PieceFilter fenMask, int integerFlag) {
+    const ParsedText parsed = ParseBitboardText(text, fenMask, integerFlag);
+    m_bitboard = parsed.word;
+    if (parsed.kind != PK_FEN) return false;
+    m_strLocalFen = text;
+    return true;
+}
+
+void CTavikDoc::ReapplyLocalFen(PieceFilter fenMask, int integerFlag) {
+    SetWordFromText(m_strLocalFen, fenMask, integerFlag);
+    UpdateAllViews(nullptr);
+}
+
 // Sends rather than posts, so that no timer tick of any window can change the word after
 // this returns and before the caller's edit.
 void CTavikDoc::StopAutoOperations() {

@@ -26,6 +26,16 @@ public:
     std::string MakeHistoryEntry(const std::string& text) const;
     std::string GetHistoryEntry() const { return MakeHistoryEntry(GetHexText()); }
 
+    // Local FEN: the placement text last read into this document, which the FEN commands
+    // filter again instead of the clipboard.
+    bool HasLocalFen() const { return m_strLocalFen.size() > 8; }
+    // Stores the word read from text without telling any view; returns true, and keeps the
+    // text as the local FEN, when it was read as a FEN placement.
+    bool SetWordFromText(const std::string& text, PieceFilter fenMask, int integerFlag);
+    // Reads the local FEN again under fenMask and repaints every view.
+    void ReapplyLocalFen(PieceFilter fenMask, int integerFlag);
+    void ClearLocalFen() { m_strLocalFen.clear(); }
+
     // Stops the auto operation of every window on this document, in view order, and
     // returns only when all of them have stopped (ID_AUTO_STOP and before any input).
     void StopAutoOperations();

@@ -19,17 +19,8 @@
 #include <optional>
 
 COLORREF DiscColour(DataType type, int s) {
-    const int file = s & 7, rank = s >> 3;
-    if (type == DT_FLOAT) {
-        if (s == 63) return RGB(255, 0, 0);
-        if (s == 62) return RGB(255, 13, 128);
-        if (s >= 52) return RGB(31 * rank, 255 - 2 * s, 31 * file);
-    }
-    int d = rank;
-    if (type == DT_SIMD32) d = 2 * (rank & 3);
-    if (type == DT_SIMD16) d = 6 * (rank & 1);
-    if (type == DT_SIMD8) d = 0;
-    return RGB(255 - 23 * d, 255 - 15 * (d / 3 + 7 - file), 255 - 32 * file);
+    const Rgb c = DiscRgb(type, s);
+    return RGB(c.red, c.green, c.blue);
 }
 
 namespace {

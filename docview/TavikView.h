@@ -23,6 +23,11 @@ COLORREF DiscColour(DataType type, int s);
 // The word read as a double, written so that the operand box reads the same 64 bits back.
 std::string FormatDoubleOperand(Bitboard word);
 
+// What the clipboard held at the last activation change of a board view (or the last Copy):
+// a FEN placement, and any text. They enable the FEN commands and Paste in every window.
+extern bool g_clipboardHasFen;
+extern bool g_clipboardHasText;
+
 class CTavikView : public CView {
 public:
     CFont m_fontBoard;
@@ -80,6 +85,27 @@ public:
     void OnOperandInsertDouble();
     void OnUpdateOperandInsert(CCmdUI* ui);
 
+    // Clipboard and FEN (TavikViewClipboard.cpp).
+    PieceFilter GetFenMask() const;
+    bool ClipboardHoldsFen();
+    bool ClipboardHoldsText();
+    bool CopyToClipboard();
+    // Reads the clipboard text into the word; returns true when it was a FEN placement.
+    bool PasteFromClipboard(PieceFilter fenMask);
+    // Reads the local FEN or else a FEN clipboard under fenMask; true when a placement was read.
+    bool ApplyFenFilter(PieceFilter fenMask);
+    bool CanPasteFen() const;
+    void AddPastedFen(const std::string& text);
+    void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
+    void OnEditCopy() { CopyToClipboard(); }
+    void OnEditCut();
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI* ui);
+    void SetFenPasteMode(FenPasteMode mode);
+    void OnFenPasteEmpty();
+    void ToggleFenFilter(PieceFilter pieces);
+    void OnFenSelected();
+
 protected:
     const MessageMap* GetMessageMap() const override;
 
@@ -102,4 +128,19 @@ private:
     void OnConstant();
     template <Bitboard Word>
     void OnBoardFill();
+
+    template <FenPasteMode Mode>
+    void OnFenPasteMode() { SetFenPasteMode(Mode); }
+    template <FenPasteMode Mode>
+    void OnUpdateFenPasteMode(CCmdUI* ui) {
+        ui->Enable(CanPasteFen() ? TRUE : FALSE);
+        ui->SetCheck(m_fenPasteMode == Mode ? 1 : 0);
+    }
+    template <PieceFilter Pieces>
+    void OnFenFilter() { ToggleFenFilter(Pieces); }
+    template <PieceFilter Pieces>
+    void OnUpdateFenFilter(CCmdUI* ui) {
+        ui->Enable(CanPasteFen() ? TRUE : FALSE);
+        ui->SetCheck((m_pieceFilter & Pieces) != 0 ? 1 : 0);
+    }
 };

@@ -8,6 +8,7 @@
 #include "resources/ids.h"
 
 #include "engine/arithmetic.h"
+#include "engine/fen.h"
 #include "engine/text.h"
 #include "engine/transform.h"
 
@@ -67,6 +68,32 @@ const MessageMap* CTavikView::GetMessageMap() const {
         Command<&V::OnOperandInsertDouble>(ID_OPERAND_INSERT_DOUBLE),
         UpdateUI<&V::OnUpdateOperandInsert>(ID_OPERAND_INSERT_DOUBLE),
         Command<&V::OnAutoStopView>(ID_AUTO_STOP_VIEW),
+        // Clipboard and FEN (TavikViewClipboard.cpp).
+        Command<&V::OnEditCopy>(ID_EDIT_COPY),
+        Command<&V::OnEditCut>(ID_EDIT_CUT),
+        Command<&V::OnEditPaste>(ID_EDIT_PASTE),
+        UpdateUI<&V::OnUpdateEditPaste>(ID_EDIT_PASTE),
+        Command<&V::OnFenPasteMode<FPM_ALL>>(ID_FEN_PASTE_ALL),
+        UpdateUI<&V::OnUpdateFenPasteMode<FPM_ALL>>(ID_FEN_PASTE_ALL),
+        Command<&V::OnFenPasteMode<FPM_WHITE>>(ID_FEN_PASTE_WHITE),
+        UpdateUI<&V::OnUpdateFenPasteMode<FPM_WHITE>>(ID_FEN_PASTE_WHITE),
+        Command<&V::OnFenPasteMode<FPM_BLACK>>(ID_FEN_PASTE_BLACK),
+        UpdateUI<&V::OnUpdateFenPasteMode<FPM_BLACK>>(ID_FEN_PASTE_BLACK),
+        Command<&V::OnFenPasteEmpty>(ID_FEN_PASTE_EMPTY),
+        UpdateUI<&V::OnUpdateFenPasteMode<FPM_EMPTY>>(ID_FEN_PASTE_EMPTY),
+        Command<&V::OnFenFilter<FEN_KINGS>>(ID_FEN_FILTER_KING),
+        UpdateUI<&V::OnUpdateFenFilter<FEN_KINGS>>(ID_FEN_FILTER_KING),
+        Command<&V::OnFenFilter<FEN_PAWNS>>(ID_FEN_FILTER_PAWN),
+        UpdateUI<&V::OnUpdateFenFilter<FEN_PAWNS>>(ID_FEN_FILTER_PAWN),
+        Command<&V::OnFenFilter<FEN_KNIGHTS>>(ID_FEN_FILTER_KNIGHT),
+        UpdateUI<&V::OnUpdateFenFilter<FEN_KNIGHTS>>(ID_FEN_FILTER_KNIGHT),
+        Command<&V::OnFenFilter<FEN_BISHOPS>>(ID_FEN_FILTER_BISHOP),
+        UpdateUI<&V::OnUpdateFenFilter<FEN_BISHOPS>>(ID_FEN_FILTER_BISHOP),
+        Command<&V::OnFenFilter<FEN_ROOKS>>(ID_FEN_FILTER_ROOK),
+        UpdateUI<&V::OnUpdateFenFilter<FEN_ROOKS>>(ID_FEN_FILTER_ROOK),
+        Command<&V::OnFenFilter<FEN_QUEENS>>(ID_FEN_FILTER_QUEEN),
+        UpdateUI<&V::OnUpdateFenFilter<FEN_QUEENS>>(ID_FEN_FILTER_QUEEN),
+        Command<&V::OnFenSelected>(ID_OP_FEN_SELECTED),
     }};
     return &map;
 }

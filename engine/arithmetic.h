@@ -78,15 +78,10 @@ constexpr Bitboard simdMul8(Bitboard x, Bitboard y) {
            laneProduct<8>(x, y, 48) | laneProduct<8>(x, y, 56);
 }
 
-// Returns the upper 64 bits of the unsigned 128-bit product, from four 32 x 32 -> 64 products.
+// Returns the upper 64 bits of the unsigned 128-bit product: one widening multiply.
 constexpr Bitboard mulHigh(Bitboard x, Bitboard y) {
-    const Bitboard xl = x & 0xFFFFFFFF, xh = x >> 32;
-    const Bitboard yl = y & 0xFFFFFFFF, yh = y >> 32;
-    const Bitboard ll = xl * yl, lh = xl * yh, hl = xh * yl, hh = xh * yh;
-    const Bitboard mid = (ll >> 32) + lh;
-    const Bitboard mid2 = mid + hl;
-    const Bitboard carry = mid2 < mid ? 1 : 0;
-    return hh + (mid2 >> 32) + (carry << 32);
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<Bitboard>((static_cast<Wide>(x) * y) >> 64);
 }
 
 constexpr Bitboard reciprocal(Bitboard x) { return fromDouble(1.0 / asDouble(x)); }

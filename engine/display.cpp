@@ -4,7 +4,9 @@
 #include "text.h"
 #include "transform.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -19,17 +21,30 @@ int laneWidth(DataType type) {
 
 // Right-aligns a signed value in the given width, as printf("%*d") does.
 std::string padded(std::int64_t value, int width) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%*lld", width, static_cast<long long>(value));
-    return buffer;
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<int>(end - digits);
+    std::string text(static_cast<std::size_t>(std::max(width - length, 0)), ' ');
+    return text.append(digits, end);
 }
+
+char* append(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
 
 } // namespace
 
+char* WriteTopLine(char* out, Bitboard word) {
+    out = append(WriteBitboardHex(out, word), "  oneBits: ");
+    const int bits = popCount(word);
+    if (bits < 10) *out++ = ' ';
+    out = append(std::to_chars(out, out + 2, bits).ptr, " asDouble: ");
+    out = WriteDoubleG20(out, asDouble(word));
+    *out++ = ' ';
+    return out;
+}
+
 std::string FormatTopLine(Bitboard word) {
-    char bits[16];
-    std::snprintf(bits, sizeof bits, "  oneBits: %2d", popCount(word));
-    return FormatBitboardHex(word) + bits + " asDouble: " + FormatDoubleG20(asDouble(word)) + " ";
+    char buffer[TOP_LINE_MAX];
+    return std::string(buffer, WriteTopLine(buffer, word));
 }
 
 std::vector<std::int64_t> LaneValues(Bitboard word, DataType type) {
@@ -66,4 +81,18 @@ std::string SquareLabel(DataType type, int s) {
     case DT_SIMD8: return std::to_string(s & 7);
     default: return std::to_string(s);
     }
+}
+
+Rgb DiscRgb(DataType type, int s) {
+    const int file = s & 7, rank = s >> 3;
+    if (type == DT_FLOAT) {
+        if (s == 63) return {255, 0, 0};
+        if (s == 62) return {255, 13, 128};
+        if (s >= 52) return {31 * rank, 255 - 2 * s, 31 * file};
+    }
+    int d = rank;
+    if (type == DT_SIMD32) d = 2 * (rank & 3);
+    if (type == DT_SIMD16) d = 6 * (rank & 1);
+    if (type == DT_SIMD8) d = 0;
+    return {255 - 23 * d, 255 - 15 * (d / 3 + 7 - file), 255 - 32 * file};
 }

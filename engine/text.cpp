@@ -72,30 +72,36 @@ ParsedText ParseBitboardText(std::string_view text, PieceFilter fenMask, int int
     return {std::bit_cast<Bitboard>(ReadDoubleC(text)), PK_DOUBLE};
 }
 
+char* WriteBitboardHex(char* out, Bitboard word) {
+    out[0] = '0';
+    out[1] = 'x';
+    for (int i = 17; i >= 2; --i, word >>= 4) out[i] = HexDigits[word & 15];
+    return out + HEX_TEXT_SIZE;
+}
+
+char* WriteSignedDecimal(char* out, Bitboard word) {
+    return std::to_chars(out, out + DECIMAL_TEXT_MAX, static_cast<std::int64_t>(word)).ptr;
+}
+
+// The longest %.20g text, "-1.2345678901234567890e-308", has 27 characters.
+char* WriteDoubleG20(char* out, double value) {
+    return std::to_chars(out, out + DOUBLE_TEXT_MAX, value, std::chars_format::general, 20).ptr;
+}
+
 std::string FormatBitboardHex(Bitboard word) {
-    std::string text = "0x0000000000000000";
-    for (int i = 17; i >= 2; --i, word >>= 4) text[i] = HexDigits[word & 15];
+    std::string text(HEX_TEXT_SIZE, '0');
+    WriteBitboardHex(text.data(), word);
     return text;
 }
 
 std::string FormatSignedDecimal(Bitboard word) {
-    const bool negative = (word >> 63) != 0;
-    Bitboard magnitude = negative ? 0 - word : word;
-    char buffer[32];
-    char* p = buffer + sizeof buffer;
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) *--p = '-';
-    return std::string(p, buffer + sizeof buffer);
+    char buffer[DECIMAL_TEXT_MAX];
+    return std::string(buffer, WriteSignedDecimal(buffer, word));
 }
 
 std::string FormatDoubleG20(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 20);
-    return std::string(buffer, result.ptr);
+    char buffer[DOUBLE_TEXT_MAX];
+    return std::string(buffer, WriteDoubleG20(buffer, value));
 }
 
 std::string PreparePastedText(std::string_view raw) {

@@ -39,6 +39,16 @@ std::int64_t ReadInt64C(std::string_view text);
 // printf("%.20g") of the double in the "C" locale ("inf", "-nan" and so on as glibc).
 std::string FormatDoubleG20(double value);
 
+// The same texts written into a caller's buffer, for loops that print many words without
+// a string per text: each returns the end of what it wrote, and `out` must have room for
+// the size given.
+inline constexpr std::size_t HEX_TEXT_SIZE = 18;
+inline constexpr std::size_t DECIMAL_TEXT_MAX = 20;
+inline constexpr std::size_t DOUBLE_TEXT_MAX = 32;
+char* WriteBitboardHex(char* out, Bitboard word);
+char* WriteSignedDecimal(char* out, Bitboard word);
+char* WriteDoubleG20(char* out, double value);
+
 // Prepares clipboard bytes as the paste reads them: at most the first 8191 bytes, cut at
 // the first NUL, and trailing line breaks, tabs, blanks and NULs removed (never the first
 // byte).

@@ -4,6 +4,8 @@
 
 #include "types.h"
 
+#include <bit>
+
 inline constexpr Bitboard FileA = 0x0101010101010101;
 inline constexpr Bitboard FileH = FileA << 7;
 inline constexpr Bitboard Rank1 = 0xFF;
@@ -54,15 +56,5 @@ constexpr Bitboard flipAntidiagonal(Bitboard x) {
 // Rotates by 180 degrees: bit i goes to bit 63 - i.
 constexpr Bitboard reverseBits(Bitboard x) { return flipVertical(mirrorHorizontal(x)); }
 
-// Counts the set bits; the two halves are joined once the nibble counts are formed.
-constexpr int popCount(Bitboard x) {
-    std::uint32_t a = static_cast<std::uint32_t>(x);
-    std::uint32_t b = static_cast<std::uint32_t>(x >> 32);
-    a = a - ((a >> 1) & 0x55555555);
-    b = b - ((b >> 1) & 0x55555555);
-    a = (a & 0x33333333) + ((a >> 2) & 0x33333333) + (b & 0x33333333) + ((b >> 2) & 0x33333333);
-    a = (a & 0x0F0F0F0F) + ((a >> 4) & 0x0F0F0F0F);
-    a += a << 8;
-    a += a << 16;
-    return static_cast<int>(a >> 24);
-}
+// Counts the set bits through the library: one instruction where the target has one.
+constexpr int popCount(Bitboard x) { return std::popcount(x); }

@@ -164,9 +164,13 @@ void CChildFrame::SetDataType(DataType type) {
         child->Invalidate(TRUE);
 }
 
+// Compares bytes, not the list's case-blind search: letter case is meaningful in a FEN
+// placement, and the position with the colours swapped is another position.
 void CChildFrame::AddFenEntry(const std::string& text) {
-    if (m_bFenCombo && m_wndFenCombo.FindStringExact(-1, text) == CB_ERR)
-        m_wndFenCombo.InsertString(0, text);
+    if (!m_bFenCombo) return;
+    for (int i = 0; i < m_wndFenCombo.GetCount(); ++i)
+        if (m_wndFenCombo.GetLBText(i) == text) return;
+    m_wndFenCombo.InsertString(0, text);
 }
 
 void CChildFrame::OnFenDropDown() {

@@ -115,7 +115,7 @@ public:
     // Closes the list and cuts the widgets loose before they go.
     void OnDestroy() override;
 
-    // The control's state and widgets (defined where the widgets are).
+    // The control's state and widgets (defined in ComboBoxImpl.h, private to framework/).
     struct Impl;
 
 private:

@@ -20,24 +20,42 @@ namespace {
 class FrameEventBridge : public QObject {
 public:
     FrameEventBridge(CWnd* wnd, QObject* parent, bool focusOnly)
-        : QObject(parent), m_wnd(wnd), m_focusOnly(focusOnly) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && m_wnd->GetSafeHwnd()) {
-            m_wnd->SendMessage(WM_SETFOCUS);
+        : QObject(parent), m_wnd(wnd), m_hWnd(wnd->GetSafeHwnd()), m_focusOnly(focusOnly) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The window object may be gone while Qt still delivers events to its widget.
+        CWnd* wnd = CWnd::FromHandle(m_hWnd) == m_wnd ? m_wnd : nullptr;
+        if (!wnd) return false;
+        if (e->type() == QEvent::WindowActivate) {
+            reactivateView(watched, wnd);
+            return false;
+        }
+        if (e->type() == QEvent::FocusIn) {
+            wnd->SendMessage(WM_SETFOCUS);
             return false;
         }
         if (m_focusOnly) return false;
         if (e->type() == QEvent::Close) {
             e->ignore();
-            m_wnd->SendMessage(WM_CLOSE);
+            wnd->SendMessage(WM_CLOSE);
             return true;
         }
-        if (e->type() == QEvent::Resize) m_wnd->HandleResize();
+        if (e->type() == QEvent::Resize) wnd->HandleResize();
         return false;
     }
 
 private:
+    // Tells the active view that its top-level window became active again, as Windows
+    // frames do, so that it can re-read what other programs changed meanwhile (the
+    // clipboard). Child widgets get the same event passed down: only the window acts.
+    static void reactivateView(QObject* watched, CWnd* wnd) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        auto* frame = dynamic_cast<CFrameWnd*>(wnd);
+        if (!widget || !widget->isWindow() || !frame) return;
+        if (CView* view = frame->GetActiveView()) view->OnActivateView(TRUE, view, view);
+    }
+
     CWnd* m_wnd;
+    HWND m_hWnd; // unregistered when the window goes, and never given out again
     bool m_focusOnly;
 };
 

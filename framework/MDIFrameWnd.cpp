@@ -33,7 +33,9 @@ CMDIChildWnd* childOf(QMdiSubWindow* sub) {
 }
 
 // Remembers how the focus last came to a widget, so that an activation can tell a click
-// into a control from a switch of windows.
+// into a control from a switch of windows. It also activates a child window that a press
+// lands in: the sub-windows take no click focus, so Qt would not activate them by a click
+// on their bars or frame.
 class FocusReasonWatch : public QObject {
 public:
     using QObject::QObject;
@@ -46,7 +48,19 @@ protected:
             widget = static_cast<QWidget*>(obj);
             reason = static_cast<QFocusEvent*>(e)->reason();
         }
+        if (e->type() == QEvent::MouseButtonPress && obj->isWidgetType()) ActivateOnPress(static_cast<QWidget*>(obj));
         return false;
+    }
+
+private:
+    static void ActivateOnPress(QWidget* w) {
+        for (; w; w = w->parentWidget()) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(w);
+            if (!sub) continue;
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                if (CMDIChildWnd* child = childOf(sub)) child->MDIActivate();
+            return;
+        }
     }
 };
 
@@ -373,6 +387,11 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent
     m_mainWindow->setWindowFlags(Qt::Widget);
     m_subWindow = parent->MdiArea()->addSubWindow(m_mainWindow);
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A click on the window's bars or frame takes no focus, as toolbar buttons take none in
+    // the window system: the focus stays in the control that has it (a pending operand
+    // choice survives a click on a data-type button). Activation by such a click is done
+    // by the press itself (ActivateOnPress).
+    m_subWindow->setFocusPolicy(Qt::NoFocus);
     if (CWinApp* app = AfxGetApp()) m_subWindow->setWindowIcon(app->LoadIcon(nIDResource));
     parent->PlaceNewChild(m_subWindow);
     AttachWidget(m_mainWindow, parent, nIDResource);

@@ -31,6 +31,31 @@ QString key(const char* section, const char* entry) {
     return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(entry);
 }
 
+// Tells whether the settings already hold the text that storing a value would leave, so
+// that storing it again would only cost a lock file, a rewrite and a disk sync. A value
+// read from the file is a string; one this process stored is still the integer it was.
+bool holdsText(const QSettings& settings, const QString& k, const QString& text) {
+    const QVariant stored = settings.value(k);
+    const int type = stored.typeId();
+    return (type == QMetaType::QString || type == QMetaType::Int) && stored.toString() == text;
+}
+
+const QString RecentFileGroup = QStringLiteral("Recent File List");
+
+QString recentFileKey(std::size_t i) { return RecentFileGroup + QStringLiteral("/File%1").arg(i + 1); }
+
+// Tells whether the recent file list holds exactly File1..FileN with these paths.
+bool holdsRecentFiles(QSettings& settings, const std::vector<QString>& paths) {
+    if (settings.contains(RecentFileGroup)) return false;
+    settings.beginGroup(RecentFileGroup);
+    const auto count = static_cast<std::size_t>(settings.allKeys().size());
+    settings.endGroup();
+    if (count != paths.size()) return false;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (!holdsText(settings, recentFileKey(i), paths[i])) return false;
+    return true;
+}
+
 int g_signalPipe[2] = {-1, -1};
 
 void onTerminationSignal(int) {
@@ -109,9 +134,13 @@ int CWinApp::Run() {
 int CWinApp::ExitInstance() {
     if (m_mruCount > 0 && !m_pszRegistryKey.empty()) {
         QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
-        settings.remove(QStringLiteral("Recent File List"));
+        std::vector<QString> paths;
         for (std::size_t i = 0; i < m_recentFiles.size() && i < m_mruCount; ++i)
-            settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1), QString::fromStdString(m_recentFiles[i]));
+            paths.push_back(QString::fromStdString(m_recentFiles[i]));
+        if (!holdsRecentFiles(settings, paths)) {
+            settings.remove(RecentFileGroup);
+            for (std::size_t i = 0; i < paths.size(); ++i) settings.setValue(recentFileKey(i), paths[i]);
+        }
     }
     return 0;
 }
@@ -137,6 +166,7 @@ int CWinApp::GetProfileInt(const char* section, const char* entry, int defaultVa
 
 BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
     QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    if (holdsText(settings, key(section, entry), QString::number(value))) return settings.status() == QSettings::NoError;
     settings.setValue(key(section, entry), value);
     settings.sync();
     return settings.status() == QSettings::NoError;
@@ -149,7 +179,9 @@ std::string CWinApp::GetProfileString(const char* section, const char* entry, co
 
 BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const std::string& value) {
     QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
-    settings.setValue(key(section, entry), QString::fromStdString(value));
+    const QString text = QString::fromStdString(value);
+    if (holdsText(settings, key(section, entry), text)) return settings.status() == QSettings::NoError;
+    settings.setValue(key(section, entry), text);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

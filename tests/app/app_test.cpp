@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::vector<std::string> menuBarTexts(CMainFrame* frame) {
@@ -142,6 +144,69 @@ TEST_F(AppTest, StoredMappingIsMaskedAndANonNumberReadsAsZero) {
         Start();
         EXPECT_EQ(main()->m_mappingMode, c.mode);
     }
+}
+
+// Returns the inode and the modification time of the settings file: an atomic save makes
+// a new inode, so an unchanged pair means that nothing wrote the file.
+std::pair<ino_t, std::int64_t> settingsFileStamp() {
+    struct stat st {};
+    if (::stat(QSettings("Tavik", "Morvalen").fileName().toLocal8Bit().constData(), &st) != 0) return {0, 0};
+    return {st.st_ino, std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+TEST_F(AppTest, ClosingRewritesTheSettingsOnlyWhenTheStoredMappingDiffers) {
+    const struct {
+        QVariant stored;
+        UINT command; // 0: the mapping stays as read
+        bool rewritten;
+        QString after;
+    } cases[] = {
+        {QString("3"), 0, false, "3"},
+        {QString("3"), ID_MAPPING_BERF, true, "1"},
+        {QString("03"), 0, true, "3"},
+        {QString("11"), 0, true, "3"},
+        {QString("abc"), 0, true, "0"},
+        {QVariant(), 0, true, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString() + " " + std::to_string(c.command));
+        Stop();
+        QSettings("Tavik", "Morvalen").clear();
+        if (c.stored.isValid()) QSettings("Tavik", "Morvalen").setValue("Mapping/mode", c.stored);
+        const auto before = settingsFileStamp();
+        Start();
+        if (c.command) command(c.command);
+        Stop();
+        EXPECT_EQ(settingsFileStamp() != before, c.rewritten);
+        EXPECT_EQ(QSettings("Tavik", "Morvalen").value("Mapping/mode"), QVariant(c.after));
+    }
+}
+
+TEST_F(AppTest, ExitRewritesTheRecentFileListOnlyWhenItDiffers) {
+    m_app->AddToRecentFileList("/tmp/a.bb");
+    m_app->AddToRecentFileList("/tmp/b.bb");
+    Stop();
+    const auto listed = [] {
+        QSettings s("Tavik", "Morvalen");
+        s.beginGroup("Recent File List");
+        QStringList entries;
+        for (const QString& k : s.allKeys()) entries << k + "=" + s.value(k).toString();
+        return entries;
+    };
+    EXPECT_EQ(listed(), (QStringList{"File1=/tmp/b.bb", "File2=/tmp/a.bb"}));
+    const auto written = settingsFileStamp();
+    Start();
+    Stop();
+    EXPECT_EQ(settingsFileStamp(), written);
+    // An extra entry is not part of the list: the exit writes the list anew without it.
+    QSettings("Tavik", "Morvalen").setValue("Recent File List/File9", "/tmp/c.bb");
+    Start();
+    Stop();
+    EXPECT_EQ(listed(), (QStringList{"File1=/tmp/b.bb", "File2=/tmp/a.bb"}));
+    Start();
+    m_app->AddToRecentFileList("/tmp/a.bb");
+    Stop();
+    EXPECT_EQ(listed(), (QStringList{"File1=/tmp/a.bb", "File2=/tmp/b.bb"}));
 }
 
 TEST_F(AppTest, DataTypeCommandsCheckTheirItemAndRepaintTheBoard) {

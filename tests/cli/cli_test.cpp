@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "cli_run.h"
 
 #include "engine/arithmetic.h"
 #include "engine/text.h"
@@ -8,22 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun run(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunCli(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The "hex" field of each JSON line.
 std::vector<std::string> hexes(const std::string& json) {
@@ -191,6 +182,38 @@ TEST(Cli, BoardFollowsTheMapping) {
     EXPECT_NE(lanes.out.find("2   X X X X X X X X     -1\n"), std::string::npos) << lanes.out;
     EXPECT_NE(lanes.out.find("8   . . . . . . . .      0\n"), std::string::npos) << lanes.out;
     EXPECT_NE(lanes.out.find("Fen: " + Start + "\n"), std::string::npos);
+}
+
+std::string fileText(const std::string& name) {
+    std::ifstream file(std::string(TAVIK_CLI_DATA) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Holds the printed bytes fixed: data/input.txt mixes every kind of text, blanks, control
+// and non-ASCII bytes, and each option set's boards and JSON lines were recorded once.
+TEST(Cli, OutputMatchesTheRecordedFiles) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        int status;
+    } cases[] = {
+        {"default", {}, 0},
+        {"simd16", {"--type", "simd16", "--mapping", "BEFLER", "--op", "shl1", "--op", "add=0x0F"}, 0},
+        {"float", {"--type", "float", "--mapping", "lefr", "--op", "mul=1.5", "--op", "reciprocal"}, 0},
+        {"simd8", {"--type", "simd8", "--pieces", "white", "--filter", "KQP", "--mapping", "LERBEF", "--op", "inc"}, 0},
+        {"simd32", {"--type", "simd32", "--pieces", "empty", "--mapping", "BERF", "--op", "div=0", "--op", "negate"}, 1},
+    };
+    const std::string input = fileText("input.txt");
+    for (const auto& c : cases)
+        for (const bool json : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (json ? " json" : " board"));
+            auto args = c.options;
+            if (json) args.push_back("--json");
+            const CliRun r = run(args, input);
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_TRUE(r.out == fileText(std::string(c.name) + (json ? ".json" : ".board")));
+        }
 }
 
 } // namespace

@@ -70,12 +70,25 @@ TEST(LaneArithmetic, DivisionIsWholeWordUnsignedUnderEveryIntegerType) {
     }
 }
 
-TEST(MulHigh, MatchesThe128BitProduct) {
+// The schoolbook high half from four 32 x 32 -> 64 products: the two middle products are
+// summed with the carry out of the low one, and a carry out of that sum is worth 2^32.
+constexpr Bitboard mulHighByHalves(Bitboard x, Bitboard y) {
+    const Bitboard xl = x & 0xFFFFFFFF, xh = x >> 32;
+    const Bitboard yl = y & 0xFFFFFFFF, yh = y >> 32;
+    const Bitboard ll = xl * yl, lh = xl * yh, hl = xh * yl, hh = xh * yh;
+    const Bitboard mid = (ll >> 32) + lh;
+    const Bitboard mid2 = mid + hl;
+    const Bitboard carry = mid2 < mid ? 1 : 0;
+    return hh + (mid2 >> 32) + (carry << 32);
+}
+static_assert(mulHighByHalves(~Bitboard{0}, ~Bitboard{0}) == 0xFFFFFFFFFFFFFFFE);
+
+TEST(MulHigh, MatchesTheProductOfTheHalves) {
     const auto words = randomWords(20000, 5);
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
         const Bitboard x = words[i], y = words[i + 1];
-        const auto product = static_cast<unsigned __int128>(x) * y;
-        ASSERT_EQ(mulHigh(x, y), static_cast<Bitboard>(product >> 64)) << std::hex << x << " " << y;
+        ASSERT_EQ(mulHigh(x, y), mulHighByHalves(x, y)) << std::hex << x << " " << y;
+        ASSERT_EQ(mulHigh(x, y), mulHigh(y, x));
     }
 }
 

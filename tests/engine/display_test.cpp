@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+
 namespace {
 
 TEST(Display, TopLine) {
@@ -21,6 +24,30 @@ TEST(Display, LanePanelTexts) {
     EXPECT_EQ(LanePanelTexts(0x80000000FFFFFFFF, DT_SIMD32), (V{"-2147483648", "        -1"}));
     EXPECT_EQ(LanePanelTexts(0x807F0001FF000000, DT_SIMD8),
               (V{"-128", " 127", "   0", "   1", "  -1", "   0", "   0", "   0"}));
+}
+
+TEST(Display, TextsMatchPrintf) {
+    char expected[96];
+    for (const Bitboard w : randomWords(3000, 17)) {
+        std::snprintf(expected, sizeof expected, "0x%08X%08X  oneBits: %2d asDouble: %.20g ",
+                      static_cast<unsigned>(w >> 32), static_cast<unsigned>(w), std::popcount(w),
+                      std::bit_cast<double>(w));
+        ASSERT_EQ(FormatTopLine(w), expected);
+        const struct {
+            DataType type;
+            int width, bits;
+        } lanes[] = {{DT_SIMD32, 10, 32}, {DT_SIMD16, 6, 16}, {DT_SIMD8, 4, 8}};
+        for (const auto& l : lanes) {
+            const auto texts = LanePanelTexts(w, l.type);
+            ASSERT_EQ(texts.size(), static_cast<std::size_t>(64 / l.bits));
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                const int shift = 64 - l.bits * static_cast<int>(k + 1); // most significant first
+                const auto lane = static_cast<std::int64_t>(w << (64 - l.bits - shift)) >> (64 - l.bits);
+                std::snprintf(expected, sizeof expected, "%*lld", l.width, static_cast<long long>(lane));
+                ASSERT_EQ(texts[k], expected) << l.width;
+            }
+        }
+    }
 }
 
 TEST(Display, LaneValuesAreTheSignedLanesLowFirst) {

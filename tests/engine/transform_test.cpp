@@ -61,8 +61,23 @@ TEST(Transform, ReflectionsAreTheirOwnInverse) {
         }
 }
 
-TEST(PopCount, MatchesStdPopcount) {
-    for (const Bitboard w : randomWords(20000, 11)) ASSERT_EQ(popCount(w), std::popcount(w));
+// Counts in parallel fields: pairs, then nibbles of each half, which are joined once the
+// sums are small enough, then the bytes are summed into the top byte by two shifted adds.
+constexpr int popCountByFields(Bitboard x) {
+    std::uint32_t a = static_cast<std::uint32_t>(x);
+    std::uint32_t b = static_cast<std::uint32_t>(x >> 32);
+    a = a - ((a >> 1) & 0x55555555);
+    b = b - ((b >> 1) & 0x55555555);
+    a = (a & 0x33333333) + ((a >> 2) & 0x33333333) + (b & 0x33333333) + ((b >> 2) & 0x33333333);
+    a = (a & 0x0F0F0F0F) + ((a >> 4) & 0x0F0F0F0F);
+    a += a << 8;
+    a += a << 16;
+    return static_cast<int>(a >> 24);
+}
+static_assert(popCountByFields(~Bitboard{0}) == 64);
+
+TEST(PopCount, MatchesTheCountByFields) {
+    for (const Bitboard w : randomWords(20000, 11)) ASSERT_EQ(popCount(w), popCountByFields(w));
     EXPECT_EQ(popCount(0), 0);
     EXPECT_EQ(popCount(~Bitboard{0}), 64);
 }

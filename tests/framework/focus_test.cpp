@@ -1,6 +1,6 @@
 // Focus in MDI frames: which window a child's activation gives the focus to, a frame
-// handing the focus to its view, menus leaving the focus alone, and the command states of
-// the bars of every child frame.
+// handing the focus to its view, menus leaving the focus alone, the command states of the
+// bars of every child frame, and the views told of activation changes.
 #include "framework/Accelerators.h"
 #include "framework/ControlBar.h"
 #include "framework/DocTemplate.h"
@@ -37,6 +37,7 @@ constexpr UINT IDR_DOC = 761;
 constexpr UINT ID_STOP = 33001;
 
 std::vector<std::string> g_log;
+std::vector<std::string> g_activations;
 ToolBarResource g_barRes;
 
 // A view that logs its focus messages and enables Stop while it runs.
@@ -47,6 +48,10 @@ public:
     void OnDraw(CDC*) override {}
     void OnSetFocus(CWnd*) override { g_log.push_back(name() + ":set"); }
     void OnKillFocus(CWnd*) override { g_log.push_back(name() + ":kill"); }
+    void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override {
+        const auto nameOf = [](CView* v) { return v ? static_cast<FocusView*>(v)->name() : std::string("-"); };
+        g_activations.push_back(name() + (activate ? " on " : " off ") + nameOf(activated) + " " + nameOf(deactivated));
+    }
     void OnStop() { running = false; }
     void OnUpdateStop(CCmdUI* ui) { ui->Enable(running ? TRUE : FALSE); }
 
@@ -306,6 +311,42 @@ TEST_F(FocusTest, SwitchingToAnotherApplicationAndBackKeepsTheWindowAndItsFocus)
         EXPECT_EQ(QApplication::focusWidget(), child(1)->edit);
         EXPECT_EQ(g_log, std::vector<std::string>{});
     }
+}
+
+// Coming back to the program re-activates the active view once (it may re-read what other
+// programs changed); leaving it tells no view, and the child frames add no calls.
+TEST_F(FocusTest, TheMainWindowBecomingActiveAgainReactivatesItsActiveView) {
+    const std::string active = child(1)->view()->name();
+    g_activations.clear();
+    QApplication::setActiveWindow(nullptr);
+    Pump();
+    EXPECT_EQ(g_activations, std::vector<std::string>{});
+    QApplication::setActiveWindow(main->MainWindow());
+    Pump();
+    EXPECT_EQ(g_activations, std::vector<std::string>{active + " on " + active + " " + active});
+    g_activations.clear();
+    child(0)->MDIActivate();
+    Pump();
+    const std::string other = child(0)->view()->name();
+    EXPECT_EQ(g_activations, (std::vector<std::string>{active + " off " + other + " " + active,
+                                                       other + " on " + other + " " + active}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FocusTest, AClickOnABarButtonOfTheActiveWindowLeavesTheFocusInItsControl) {
+    Click(child(1)->edit);
+    ASSERT_EQ(QApplication::focusWidget(), child(1)->edit);
+    g_log.clear();
+    QToolButton* button = child(1)->bar.Button(child(1)->bar.CommandToIndex(ID_STOP));
+    QTest::mouseClick(main->MainWindow()->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(main->MainWindow(), button->rect().center()));
+    Pump();
+    EXPECT_EQ(main->MDIGetActive(), child(1));
+    EXPECT_EQ(QApplication::focusWidget(), child(1)->edit);
+    EXPECT_EQ(g_log, std::vector<std::string>{});
 }
 
 } // namespace
