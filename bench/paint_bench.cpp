@@ -1,6 +1,8 @@
 // Paint timings of one board view under the offscreen platform: a full repaint of a
 // 1000 x 1000 client area with discs on all 64 squares, and the repaint after one square
-// changed (its cell and the three text areas only).
+// changed (its cell and the three text areas only). Each is also run with every drawing
+// made through the drawing calls (no cell copied from an image), the reference that the
+// closing lines divide by.
 #include "docview/TavikDoc.h"
 #include "docview/TavikView.h"
 #include "frames/ChildFrame.h"
@@ -20,24 +22,63 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 CTavikView* g_view = nullptr;
 
-void FullRepaint(benchmark::State& state) {
+void fullRepaint(benchmark::State& state, bool copy) {
     g_view->GetDocument()->m_bitboard = ~Bitboard{0};
     QImage image(1000, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
         CDC dc(&painter);
+        dc.SetCopyDrawings(copy);
         g_view->OnDraw(&dc);
     }
 }
+void FullRepaint(benchmark::State& state) {
+    fullRepaint(state, true);
+}
+void FullRepaintDrawn(benchmark::State& state) {
+    fullRepaint(state, false);
+}
 BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRepaintDrawn)->Unit(benchmark::kMicrosecond);
+
+// The paint after one square changed, into an image clipped to what the change invalidated.
+void oneSquarePaint(benchmark::State& state, bool copy) {
+    g_view->GetDocument()->m_bitboard = ~Bitboard{0};
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    int s = 0;
+    for (auto _ : state) {
+        g_view->ValidateAll();
+        g_view->ToggleSquare(s);
+        s = (s + 7) & 63;
+        const QRegion region = g_view->PendingInvalidRegion();
+        QPainter painter(&image);
+        painter.setClipRegion(region);
+        painter.fillRect(region.boundingRect(), Qt::white);
+        CDC dc(&painter);
+        dc.SetCopyDrawings(copy);
+        g_view->OnDraw(&dc);
+    }
+    g_view->ValidateAll();
+}
+void OneSquarePaint(benchmark::State& state) {
+    oneSquarePaint(state, true);
+}
+void OneSquarePaintDrawn(benchmark::State& state) {
+    oneSquarePaint(state, false);
+}
+BENCHMARK(OneSquarePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneSquarePaintDrawn)->Unit(benchmark::kMicrosecond);
 
 // The widget repaints what InvalidateChanges marked: one cell and the three text areas.
 void OneSquareRepaint(benchmark::State& state) {
@@ -60,6 +101,38 @@ void FullWidgetRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(FullWidgetRepaint)->Unit(benchmark::kMicrosecond);
+
+// Prints as the console does and keeps the real time of each benchmark, the median where
+// the runs are repeated, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration) {
+                m_single[name] = run.GetAdjustedRealTime();
+            } else if (run.aggregate_name == "median") {
+                m_median[name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    void PrintRatio(const std::string& figure, const std::string& reference) const {
+        const double f = timeOf(figure), r = timeOf(reference);
+        if (f <= 0 || r <= 0) return;
+        std::printf("%s: %.1f us, %.2fx %s (%.1f us)\n", figure.c_str(), f, f / r,
+                    reference.c_str(), r);
+    }
+
+private:
+    double timeOf(const std::string& name) const {
+        if (const auto it = m_median.find(name); it != m_median.end()) return it->second;
+        const auto it = m_single.find(name);
+        return it == m_single.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> m_single, m_median;
+};
 
 // Milliseconds since this process started, from the kernel's start time of the process.
 double msSinceProcessStart() {
@@ -106,8 +179,11 @@ int main(int argc, char** argv) {
     g_view->Widget()->setFixedSize(1000, 1000);
     QApplication::processEvents();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    reporter.PrintRatio("FullRepaint", "FullRepaintDrawn");
+    reporter.PrintRatio("OneSquarePaint", "OneSquarePaintDrawn");
     main->SendMessage(WM_CLOSE);
     app.ExitInstance();
     return 0;

@@ -9,8 +9,14 @@
 #include "engine/mapping.h"
 #include "engine/text.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <list>
+#include <optional>
 
 COLORREF DiscColour(DataType type, int s) {
     const Rgb c = DiscRgb(type, s);
@@ -22,6 +28,158 @@ namespace {
 CRect UnionOf(const CRect& a, const CRect& b) {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
+}
+
+// The rectangle of cell c (0 at the bottom left, counted along the rows) of the board.
+CRect CellRectOf(const CRect& board, int c) {
+    const int cw = board.Width() / 8, ch = board.Height() / 8;
+    const int x = c & 7, y = 7 - (c >> 3);
+    return CRect(8 + x * cw, 18 + y * ch, 8 + (x + 1) * cw, 18 + (y + 1) * ch);
+}
+
+CRect FocusRectOf(const CRect& cell) {
+    CRect r = cell;
+    const int inset = r.Height() / 16;
+    r.DeflateRect(inset, inset);
+    r.left -= 1;
+    r.right += 1;
+    return r;
+}
+
+CRect DiscRectOf(const CRect& cell) {
+    CRect r = FocusRectOf(cell);
+    r.left += 1;
+    r.right -= 1;
+    return r;
+}
+
+// Draws the cell of square s: its fill, the disc and the focus rectangle, then the label.
+// The font selected in dc is the board font.
+void DrawCell(CDC* dc, DataType type, int s, bool set, const CRect& cell, bool hasFocus) {
+    const int file = s & 7, rank = s >> 3;
+    const CRect focus = FocusRectOf(cell);
+    dc->FillSolidRect(cell, ((file ^ rank) & 1) == 0 ? SQUARE_A1_COLOUR : SQUARE_OTHER_COLOUR);
+    const CRect r = DiscRectOf(cell);
+    CBrush brush;
+    if (set) {
+        brush.CreateSolidBrush(DiscColour(type, s));
+        CBrush* old = dc->SelectObject(&brush);
+        dc->Ellipse(r);
+        dc->SelectObject(old);
+    }
+    if (hasFocus) dc->DrawFocusRect(focus);
+    if (set) {
+        // A label stays inside its cell, which is what a change of its bit repaints; only
+        // on boards too small to read it would it reach further.
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(cell);
+        dc->SetTextAlign(TA_CENTER | TA_TOP);
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut((focus.left + focus.right) / 2,
+                    (focus.top + focus.bottom) / 2 - (focus.bottom - focus.top) / 5,
+                    SquareLabel(type, s));
+        dc->RestoreDC(saved);
+        dc->SetTextAlign(TA_LEFT | TA_TOP);
+    }
+}
+
+// What a cell with a disc looks like apart from where it lies: its size, the font, the data
+// type and the pixel format and resolution it is copied to.
+struct CellLook {
+    int width = 0, height = 0;
+    QFont font;
+    DataType type = DT_INT64;
+    QImage::Format format = QImage::Format_Invalid;
+    int dpiX = 0, dpiY = 0;
+    bool operator==(const CellLook&) const = default;
+};
+
+// The cells with a disc of one look, each drawn once into an image and copied on every
+// later paint. A cell is drawn into its image on its second paint, so that a paint at a
+// size seen once (a window being resized) costs no more than drawing it.
+struct CellImages {
+    CellLook look;
+    std::array<QImage, 64> images;
+    std::array<std::uint8_t, 64> paints{};
+    std::size_t bytes = 0;
+    std::optional<bool> discFits;
+};
+
+// Holds the looks of the boards painted last (views of the same size share them), the most
+// recent first, within a few looks and a bound on their memory.
+CellImages& CellImagesOf(const CellLook& look) {
+    static std::list<CellImages> recent;
+    constexpr std::size_t MaxLooks = 4, MaxBytes = std::size_t{32} << 20;
+    auto it = std::find_if(recent.begin(), recent.end(),
+                           [&](const CellImages& c) { return c.look == look; });
+    if (it != recent.end()) {
+        recent.splice(recent.begin(), recent, it);
+    } else {
+        recent.emplace_front().look = look;
+    }
+    std::size_t kept = 0, total = 0;
+    for (auto c = recent.begin(); c != recent.end();) {
+        total += c->bytes;
+        if (kept > 0 && (kept >= MaxLooks || total > MaxBytes)) {
+            c = recent.erase(c);
+        } else {
+            ++kept;
+            ++c;
+        }
+    }
+    return recent.front();
+}
+
+// Whether the disc's outline stays inside its cell, which on cells of a few pixels it does
+// not: only then does an image of the cell hold all that drawing the cell draws.
+bool DiscStaysInCell(const CRect& cell) {
+    constexpr int Ring = 2;
+    const CRect disc = DiscRectOf(CRect(Ring, Ring, Ring + cell.Width(), Ring + cell.Height()));
+    QImage image(cell.Width() + 2 * Ring, cell.Height() + 2 * Ring,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        CDC dc(&painter);
+        CBrush brush(RGB(0, 0, 0));
+        dc.SelectObject(&brush);
+        dc.Ellipse(disc);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inCell =
+                x >= Ring && x < Ring + cell.Width() && y >= Ring && y < Ring + cell.Height();
+            if (!inCell && qAlpha(image.pixel(x, y)) != 0) return false;
+        }
+    return true;
+}
+
+// Copies in the cell of square s with its disc from its image, made once by DrawCell;
+// returns false where the cell is to be drawn.
+bool CopyDiscCell(CDC* dc, DataType type, int s, const CRect& cell) {
+    const CFont* font = dc->GetCurrentFont();
+    if (!dc->CanCopyDrawings() || !font || font->IsEmpty()) return false;
+    const QPaintDevice* device = dc->Painter()->device();
+    const CellLook look{cell.Width(),          cell.Height(),         font->Font(),         type,
+                        dc->CopyImageFormat(), device->logicalDpiX(), device->logicalDpiY()};
+    CellImages& cells = CellImagesOf(look);
+    if (!cells.discFits) cells.discFits = DiscStaysInCell(cell);
+    if (!*cells.discFits) return false;
+    QImage& image = cells.images[static_cast<std::size_t>(s)];
+    if (image.isNull()) {
+        if (cells.paints[static_cast<std::size_t>(s)]++ == 0) return false;
+        QImage drawn = dc->MakeCopyImage(cell.Width(), cell.Height());
+        {
+            QPainter painter(&drawn);
+            CDC imageDc(&painter);
+            imageDc.SelectObject(const_cast<CFont*>(font));
+            DrawCell(&imageDc, type, s, true, CRect(0, 0, cell.Width(), cell.Height()), false);
+        }
+        image = drawn;
+        cells.bytes += static_cast<std::size_t>(image.sizeInBytes());
+    }
+    dc->DrawImage(cell.left, cell.top, image);
+    return true;
 }
 
 } // namespace
@@ -97,11 +255,8 @@ void CTavikView::GetFenLineRect(CRect* rect) const {
 void CTavikView::GetSquareRect(int s, CRect* rect) const {
     CRect board;
     GetBoardRect(&board);
-    const int cw = board.Width() / 8, ch = board.Height() / 8;
     const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
-    const int c = main ? main->MapSquare(s) : s;
-    const int x = c & 7, y = 7 - (c >> 3);
-    *rect = CRect(8 + x * cw, 18 + y * ch, 8 + (x + 1) * cw, 18 + (y + 1) * ch);
+    *rect = CellRectOf(board, main ? main->MapSquare(s) : s);
 }
 
 int CTavikView::HitTestSquare(CPoint p) const {
@@ -173,8 +328,9 @@ int CTavikView::GetBoardFontHeight() const {
     return square.Width() / 23;
 }
 
-// The font is made anew on every paint at the size of that moment. Its weight grows with
-// the height and is held at the heaviest weight for large boards.
+// The font lives for one paint at the size of that moment; the one made last is kept for
+// the next paint at the same height, since making it asks the font database. Its weight
+// grows with the height and is held at the heaviest weight for large boards.
 CFont* CTavikView::SelectBoardFont(CDC* dc) {
     LOGFONT lf;
     lf.lfHeight = GetBoardFontHeight();
@@ -183,7 +339,9 @@ CFont* CTavikView::SelectBoardFont(CDC* dc) {
     lf.lfQuality = PROOF_QUALITY;
     lf.lfPitchAndFamily = FIXED_PITCH;
     lf.lfFaceName = "Courier New";
-    m_fontBoard.CreateFontIndirect(&lf);
+    if (m_fontBoardMade.IsEmpty() || m_fontBoardMade.Description().lfHeight != lf.lfHeight)
+        m_fontBoardMade.CreateFontIndirect(&lf);
+    m_fontBoard = m_fontBoardMade;
     return dc->SelectObject(&m_fontBoard);
 }
 
@@ -193,53 +351,34 @@ void CTavikView::DrawBoard(CDC* dc, Bitboard word) {
     // A client area this small leaves no room for a cell or a legible label.
     if (board.Height() < 8 || board.Width() < 8 || GetBoardFontHeight() < 1) return;
     CFont* oldFont = SelectBoardFont(dc);
-    for (int s = 0; s < 64; ++s) DrawSquare(dc, s, (word >> s) & 1);
+    const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
+    for (int s = 0; s < 64; ++s) {
+        // Passes over the squares a partial repaint leaves alone without measuring the view
+        // for each; DrawSquare tests the squares it is given again.
+        const CRect cell = CellRectOf(board, main ? main->MapSquare(s) : s);
+        const CRect reach = s == m_nFocusSquare ? UnionOf(cell, FocusRectOf(cell)) : cell;
+        if (dc->RectVisible(reach)) DrawSquare(dc, s, (word >> s) & 1);
+    }
     dc->SelectObject(oldFont);
     m_fontBoard.DeleteObject();
 }
 
 void CTavikView::GetFocusRect(int s, CRect* rect) const {
     GetSquareRect(s, rect);
-    const int inset = rect->Height() / 16;
-    rect->DeflateRect(inset, inset);
-    rect->left -= 1;
-    rect->right += 1;
+    *rect = FocusRectOf(*rect);
 }
 
 void CTavikView::DrawSquare(CDC* dc, int s, bool set) {
-    const int file = s & 7, rank = s >> 3;
-    CRect cell, focus;
+    CRect cell;
     GetSquareRect(s, &cell);
-    GetFocusRect(s, &focus);
+    const CRect focus = FocusRectOf(cell);
     const bool hasFocus = s == m_nFocusSquare;
     // A partial repaint (one changed square, a focus move) draws only the squares that
     // reach into it: on cells under 16 pixels the focus rectangle reaches past its cell.
     const CRect reach = hasFocus ? UnionOf(cell, focus) : cell;
     if (!dc->RectVisible(reach)) return;
-    dc->FillSolidRect(cell, ((file ^ rank) & 1) == 0 ? SQUARE_A1_COLOUR : SQUARE_OTHER_COLOUR);
-    CRect r = focus;
-    r.left += 1;
-    r.right -= 1;
     const DataType type = GetDataType();
-    CBrush brush;
-    if (set) {
-        brush.CreateSolidBrush(DiscColour(type, s));
-        CBrush* old = dc->SelectObject(&brush);
-        dc->Ellipse(r);
-        dc->SelectObject(old);
-    }
-    if (hasFocus) dc->DrawFocusRect(focus);
-    if (set) {
-        // A label stays inside its cell, which is what a change of its bit repaints; only
-        // on boards too small to read it would it reach further.
-        const int saved = dc->SaveDC();
-        dc->IntersectClipRect(cell);
-        dc->SetTextAlign(TA_CENTER | TA_TOP);
-        dc->SetBkMode(TRANSPARENT);
-        dc->TextOut((focus.left + focus.right) / 2,
-                    (focus.top + focus.bottom) / 2 - (focus.bottom - focus.top) / 5,
-                    SquareLabel(type, s));
-        dc->RestoreDC(saved);
-        dc->SetTextAlign(TA_LEFT | TA_TOP);
-    }
+    // The focus rectangle inverts what lies under it, so its cell is always drawn.
+    if (set && !hasFocus && CopyDiscCell(dc, type, s, cell)) return;
+    DrawCell(dc, type, s, set, cell, hasFocus);
 }

@@ -110,6 +110,9 @@ protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
+    // The board font last made, kept for the next paint at the same height.
+    CFont m_fontBoardMade;
+
     // Operation handlers, one instance per command of the message map.
     template <Bitboard (*Op)(Bitboard)>
     void OnWordOp();

@@ -116,6 +116,21 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
             m_shadow->painter.setRenderHint(QPainter::TextAntialiasing, true);
         }
     }
+    if (m_painter->hasClipping()) m_clip = m_painter->clipRegion();
+    // A copy lands exactly only where the engine writes the pixels of an image of ours: the
+    // image a widget paints into (its backing store) or the image being painted itself.
+    const QTransform toDevice = m_painter->deviceTransform();
+    const bool wholePixels = toDevice.type() <= QTransform::TxTranslate &&
+                             toDevice.dx() == std::floor(toDevice.dx()) &&
+                             toDevice.dy() == std::floor(toDevice.dy());
+    const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+    if (!m_printing && !m_shadow && wholePixels && engine &&
+        engine->type() == QPaintEngine::Raster && target && target->devType() == QInternal::Image) {
+        const QImage::Format format = static_cast<const QImage*>(target)->format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
+            m_copyFormat = format;
+    }
+    m_copyDrawings = m_copyFormat != QImage::Format_Invalid;
 }
 
 CDC::~CDC() = default;
@@ -142,20 +157,36 @@ COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(m_textColor, c); }
 int CDC::SetBkMode(int mode) { return std::exchange(m_bkMode, mode); }
 UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 
-void CDC::FillSolidRect(const CRect& r, COLORREF c) {
-    if (r.IsRectEmpty()) return;
-    draw(
-        [&](QPainter& p) { p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c)); });
-}
+// Qt spreads a drawing of some hundred rows or points and more over threads; for what a
+// cell holds the hand-over costs more than it saves, so such drawings go in bands.
+constexpr int ThreadlessRows = 64;
 
-void CDC::IntersectClipRect(const CRect& r) {
+// Qt fills a clip that is not one rectangle span by span, spread over threads from some
+// hundred rows on; a rectangle wholly inside the clip is filled the same without it.
+template <typename Step> void CDC::drawInside(const QRect& r, Step step) {
+    const bool inside = m_clip && std::any_of(m_clip->begin(), m_clip->end(),
+                                              [&](const QRect& c) { return c.contains(r); });
     draw([&](QPainter& p) {
-        p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+        if (inside) p.setClipping(false);
+        step(p);
+        if (inside) p.setClipping(true);
     });
 }
 
+void CDC::FillSolidRect(const CRect& r, COLORREF c) {
+    if (r.IsRectEmpty()) return;
+    const QRect q(r.left, r.top, r.Width(), r.Height());
+    drawInside(q, [&](QPainter& p) { p.fillRect(q, ToQColor(c)); });
+}
+
+void CDC::IntersectClipRect(const CRect& r) {
+    const QRect q(r.left, r.top, r.Width(), r.Height());
+    m_clip = m_clip ? *m_clip & q : QRegion(q);
+    draw([&](QPainter& p) { p.setClipRect(q, Qt::IntersectClip); });
+}
+
 int CDC::SaveDC() {
-    m_saved.push_back({m_font, m_brush, m_bkColor, m_textColor, m_bkMode, m_textAlign});
+    m_saved.push_back({m_font, m_brush, m_bkColor, m_textColor, m_bkMode, m_textAlign, m_clip});
     draw([](QPainter& p) { p.save(); });
     return static_cast<int>(m_saved.size());
 }
@@ -173,14 +204,34 @@ BOOL CDC::RestoreDC(int saved) {
         m_textColor = state.textColor;
         m_bkMode = state.bkMode;
         m_textAlign = state.textAlign;
+        m_clip = state.clip;
     }
     return TRUE;
 }
 
 BOOL CDC::RectVisible(const CRect& r) const {
     if (r.IsRectEmpty()) return FALSE;
-    if (!m_painter->hasClipping()) return TRUE;
-    return m_painter->clipRegion().intersects(QRect(r.left, r.top, r.Width(), r.Height())) ? TRUE : FALSE;
+    if (!m_clip) return TRUE;
+    return m_clip->intersects(QRect(r.left, r.top, r.Width(), r.Height())) ? TRUE : FALSE;
+}
+
+QImage CDC::MakeCopyImage(int width, int height) const {
+    QImage image(width, height,
+                 m_copyFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : m_copyFormat);
+    // Metrics measured on the image are those of the device.
+    const QPaintDevice* device = m_painter->device();
+    image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    return image;
+}
+
+void CDC::DrawImage(int x, int y, const QImage& image) {
+    drawInside(QRect(QPoint(x, y), image.size()), [&](QPainter& p) {
+        for (int top = 0; top < image.height(); top += ThreadlessRows)
+            p.drawImage(
+                QPoint(x, y + top), image,
+                QRect(0, top, image.width(), std::min(ThreadlessRows, image.height() - top)));
+    });
 }
 
 void CDC::FillRect(const CRect& r, CBrush* brush) { FillSolidRect(r, brush ? brush->Color() : RGB(255, 255, 255)); }
@@ -257,7 +308,9 @@ void CDC::DrawFocusRect(const CRect& r) {
         m_painter->save();
         m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         m_painter->setPen(QPen(QColor(Half), 0));
-        m_painter->drawPoints(dots);
+        for (qsizetype at = 0; at < dots.size(); at += ThreadlessRows)
+            m_painter->drawPoints(dots.constData() + at, static_cast<int>(std::min<qsizetype>(
+                                                             ThreadlessRows, dots.size() - at)));
         m_painter->restore();
         return;
     }

@@ -7,8 +7,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QRegion>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,13 +121,30 @@ public:
     void IntersectClipRect(const CRect& r);
     int SaveDC();
     BOOL RestoreDC(int saved);
-    // Whether any part of the rectangle lies in the area being painted.
+    // Whether any part of the rectangle lies in the area being painted. Measured against
+    // the clip as this device context set it up: change the clip only through it.
     BOOL RectVisible(const CRect& r) const;
+
+    // Whether a drawing may be made once into an image of CopyImageFormat() and copied in with
+    // DrawImage at whole-pixel positions, landing pixel for pixel as if drawn here: only on a
+    // raster image at scale 1 without a rotation or a fractional offset, never on paper.
+    BOOL CanCopyDrawings() const { return m_copyDrawings; }
+    // Turns the copying off, so that every drawing goes through the drawing calls.
+    void SetCopyDrawings(bool allowed) {
+        m_copyDrawings = allowed && m_copyFormat != QImage::Format_Invalid;
+    }
+    QImage::Format CopyImageFormat() const { return m_copyFormat; }
+    // An image in the device's pixel format and resolution, for a drawing to be copied.
+    QImage MakeCopyImage(int width, int height) const;
+    void DrawImage(int x, int y, const QImage& image);
 
 private:
     QFont currentQFont() const;
     // Runs a drawing step on the device and on the shadow page, if there is one.
     template <typename Step> void draw(Step step);
+    // Runs a drawing step that stays within the rectangle, without the clip where the clip
+    // holds all of the rectangle.
+    template <typename Step> void drawInside(const QRect& r, Step step);
 
     // A device that cannot invert (a printer, the print preview) gets a raster copy of the page
     // in logical pixels, drawn alongside, from which the focus rectangle reads the colours
@@ -137,6 +157,7 @@ private:
         COLORREF bkColor, textColor;
         int bkMode;
         UINT textAlign;
+        std::optional<QRegion> clip;
     };
     std::vector<State> m_saved;
     QPainter* m_painter;
@@ -147,4 +168,8 @@ private:
     COLORREF m_textColor = RGB(0, 0, 0);
     int m_bkMode = OPAQUE;
     UINT m_textAlign = TA_LEFT | TA_TOP;
+    // The area drawn into, in logical coordinates; none when nothing is clipped.
+    std::optional<QRegion> m_clip;
+    QImage::Format m_copyFormat = QImage::Format_Invalid;
+    bool m_copyDrawings = false;
 };

@@ -48,6 +48,9 @@ public:
     HWND Register(CWnd* wnd);
     void Unregister(HWND hwnd);
     CWnd* FromHandle(HWND hwnd) const;
+    // How many windows and timers exist now (long-run tests watch them for leaks).
+    std::size_t WindowCount() const { return m_windows.size(); }
+    std::size_t TimerCount() const { return m_timers.size(); }
 
     void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool Empty() const { return m_queue.empty(); }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
@@ -24,6 +25,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <functional>
 
 namespace {
@@ -180,6 +183,26 @@ using ButtonCmdUI = WidgetCmdUI<QToolButton>;
 
 CRect toCRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
 
+// Returns the icon of one image of a strip, made once for the whole program. Every bar
+// loaded from the same strip shares it: a fresh pixmap per bar would give each window's
+// buttons new pixmap cache keys, and the style's derived pixmaps (disabled, scaled) of
+// closed windows would pile up with every window opened.
+QIcon stripIcon(const QString& path, const QImage& strip, QRect slice) {
+    struct IconCache : QObject {
+        std::map<std::tuple<QString, int, int, int, int>, QIcon> icons;
+    };
+    // The cache goes with the application object, so no pixmap outlives it.
+    static QPointer<IconCache> cache;
+    if (!cache) {
+        cache = new IconCache;
+        cache->setParent(QCoreApplication::instance());
+    }
+    const auto key = std::make_tuple(path, slice.x(), slice.y(), slice.width(), slice.height());
+    auto it = cache->icons.find(key);
+    if (it == cache->icons.end()) it = cache->icons.emplace(key, QIcon(QPixmap::fromImage(strip.copy(slice)))).first;
+    return it->second;
+}
+
 } // namespace
 
 struct CToolBar::Impl {
@@ -305,9 +328,9 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
         button->setAutoRaise((m->toolbarStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(m->imageSize);
-        const QImage slice = strip.copy(image * res.imageWidth, 0, res.imageWidth, res.imageHeight);
+        button->setIcon(stripIcon(QString::fromStdString(res.imagePath), strip,
+                                  QRect(image * res.imageWidth, 0, res.imageWidth, res.imageHeight)));
         ++image;
-        button->setIcon(QIcon(QPixmap::fromImage(slice)));
         if (m_barStyle & CBRS_TOOLTIPS) button->setToolTip(QString::fromStdString(CommandTooltip(id)));
         // Callbacks find the bar by its handle, so a destroyed bar does nothing.
         QObject::connect(button, &QToolButton::clicked, [self, id] {

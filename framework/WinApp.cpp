@@ -218,10 +218,12 @@ const MenuResource* CWinApp::FindMenuResource(UINT id) const {
 }
 
 QIcon CWinApp::LoadIcon(UINT id) const {
+    if (const auto it = m_loadedIcons.find(id); it != m_loadedIcons.end()) return it->second;
     QIcon icon;
     if (m_icons)
         for (const std::string& path : m_icons(id).imagePaths)
             icon.addFile(QString::fromStdString(path));
+    m_loadedIcons.emplace(id, icon);
     return icon;
 }
 

@@ -6,6 +6,7 @@
 #include "CmdTarget.h"
 #include "Resources.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ private:
     const AcceleratorResource* m_accelerators = nullptr;
     std::function<const MenuResource&(UINT)> m_menus;
     std::function<const IconResource&(UINT)> m_icons;
+    // Icons made once: every window shows the same icon object, so the pixmaps the style
+    // derives from it are made once too rather than once per window.
+    mutable std::map<UINT, QIcon> m_loadedIcons;
     std::vector<std::string> m_recentFiles;
     UINT m_mruCount = 0;
 };

@@ -1,17 +1,26 @@
 #include "app_fixture.h"
 
+#include "../support/random_words.h"
 #include "engine/display.h"
+#include "engine/transform.h"
 
+#include <QBackingStore>
+#include <QMdiSubWindow>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QTemporaryDir>
 
 #include <string>
 
 namespace {
 
-// Records what a paint draws instead of looking at pixels.
+// Records what a paint draws instead of looking at pixels, by the drawing calls alone.
 class RecordingDC : public CDC {
 public:
-    explicit RecordingDC(QPainter* p) : CDC(p) {}
+    explicit RecordingDC(QPainter* p, bool copyDrawings = false) : CDC(p) {
+        SetCopyDrawings(copyDrawings);
+    }
     struct Text {
         int x, y;
         std::string text;
@@ -235,6 +244,108 @@ TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
             }
         }
     }
+}
+
+// Discs copied from images drawn once leave every pixel as drawing them does: under every
+// data type and mapping, with the focus on a disc and on a clear square, on boards from
+// cells of one pixel upwards, into both pixel formats a screen paints into.
+TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
+    const auto words = randomWords(24, 0x5EED);
+    std::size_t next = 0;
+    for (const int side : {44, 45, 49, 57, 64, 100, 131, 164, 257, 601, 1000}) {
+        for (int type = DT_FLOAT; type <= DT_SIMD8; ++type) {
+            for (int mode = 0; mode < 8; ++mode) {
+                const Bitboard word = words[next++ % words.size()] | 1;
+                const int focus = (side + mode) % 3 == 0 ? 0 : static_cast<int>((word >> 7) % 64);
+                const auto format =
+                    mode % 2 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+                SCOPED_TRACE(testing::Message()
+                             << side << " pixels, type " << type << ", mapping " << mode
+                             << ", focus " << focus << ", word " << std::hex << word);
+                main()->m_mappingMode = mode;
+                activeChild()->SetDataType(static_cast<DataType>(type));
+                view()->Widget()->resize(side + 23, side);
+                view()->m_nFocusSquare = focus;
+                setWord(word);
+                const auto render = [&](bool copy) {
+                    QImage image(side + 23, side, format);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    RecordingDC dc(&painter, copy);
+                    EXPECT_EQ(dc.CanCopyDrawings(), copy);
+                    view()->OnDraw(&dc);
+                    painter.end();
+                    return std::pair(image, dc.ellipses.size());
+                };
+                const auto [plain, plainDiscs] = render(false);
+                EXPECT_EQ(plainDiscs, static_cast<std::size_t>(popCount(word)));
+                // The first paint of a look draws, the second makes the images, the third copies.
+                for (int paint = 0; paint < 3; ++paint) {
+                    const auto [copied, drawnDiscs] = render(true);
+                    ASSERT_EQ(copied, plain) << "paint " << paint;
+                    // Cells of a few pixels are drawn: there the outline reaches past them.
+                    if (paint == 2 && side >= 164)
+                        EXPECT_LE(drawnDiscs, 1u) << "only the focus square's disc is drawn";
+                }
+            }
+        }
+    }
+}
+
+// What a repaint of the window leaves on the screen (the top-level window's backing store)
+// is the plain drawing, also once its cells are copied.
+TEST_F(ViewTest, TheScreenShowsThePixelsOfThePlainDrawing) {
+    activeChild()->SubWindow()->resize(700, 650);
+    Pump();
+    view()->Widget()->setFixedSize(537, 500);
+    Pump();
+    view()->m_nFocusSquare = 9;
+    setWord(0xF0F0FFFF0000AA55);
+    QImage plain(537, 500, QImage::Format_RGB32);
+    plain.fill(ToQColor(view()->m_bkColor));
+    {
+        QPainter painter(&plain);
+        CDC dc(&painter);
+        dc.SetCopyDrawings(false);
+        view()->OnDraw(&dc);
+    }
+    QWidget* widget = view()->Widget();
+    auto* screen = dynamic_cast<QImage*>(widget->window()->backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr);
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0)) * screen->devicePixelRatio();
+    for (int paint = 0; paint < 3; ++paint) {
+        view()->Invalidate(TRUE);
+        view()->UpdateWindow();
+        ASSERT_EQ(screen->copy(QRect(at, plain.size())), plain) << "paint " << paint;
+    }
+}
+
+// Paper and its preview get every drawing through the drawing calls; so do images painted
+// at a scale.
+TEST(CopyDrawings, OnlyOnRasterImagesAtWholePixels) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        EXPECT_TRUE(CDC(&painter).CanCopyDrawings());
+        EXPECT_FALSE(CDC(&painter, true).CanCopyDrawings()) << "printing";
+        painter.translate(3, 4);
+        EXPECT_TRUE(CDC(&painter).CanCopyDrawings());
+        painter.translate(0.5, 0);
+        EXPECT_FALSE(CDC(&painter).CanCopyDrawings());
+        painter.resetTransform();
+        painter.scale(2, 2);
+        EXPECT_FALSE(CDC(&painter).CanCopyDrawings());
+    }
+    QImage packed(40, 40, QImage::Format_RGB888);
+    QPainter painter(&packed);
+    EXPECT_FALSE(CDC(&painter).CanCopyDrawings());
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("page.pdf"));
+    QPainter paper(&pdf);
+    EXPECT_FALSE(CDC(&paper).CanCopyDrawings());
+    QPicture picture;
+    QPainter recorded(&picture);
+    EXPECT_FALSE(CDC(&recorded).CanCopyDrawings());
 }
 
 TEST_F(ViewTest, TinyClientAreasDrawNoCellsAndMakeNoFont) {
