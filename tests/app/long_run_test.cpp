@@ -73,8 +73,10 @@ protected:
         EXPECT_EQ(late.widgets, early.widgets);
         std::printf("resident: %ld KiB early, %ld KiB late; heap in use: %ld KiB early, %ld KiB late\n",
                     early.rssKiB, late.rssKiB, early.heapKiB, late.heapKiB);
-        if (!UnderAsan) EXPECT_LE(late.rssKiB - early.rssKiB, RssToleranceKiB);
-        if (!UnderAsan) EXPECT_LE(late.heapKiB - early.heapKiB, HeapToleranceKiB);
+        if (!UnderAsan) {
+            EXPECT_LE(late.rssKiB - early.rssKiB, RssToleranceKiB);
+            EXPECT_LE(late.heapKiB - early.heapKiB, HeapToleranceKiB);
+        }
     }
 };
 

@@ -284,8 +284,9 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
                     const auto [copied, drawnDiscs] = render(true);
                     ASSERT_EQ(copied, plain) << "paint " << paint;
                     // Cells of a few pixels are drawn: there the outline reaches past them.
-                    if (paint == 2 && side >= 164)
+                    if (paint == 2 && side >= 164) {
                         EXPECT_LE(drawnDiscs, 1u) << "only the focus square's disc is drawn";
+                    }
                 }
             }
         }
