@@ -435,6 +435,22 @@ std::optional<ParsedText> readText(const std::string& input, const Options& o) {
     return parsed;
 }
 
+// Writes control characters of a message as escapes, so that every message stays one line
+// whatever text of the user's it quotes.
+std::string oneLine(const std::string& message) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string line;
+    for (const char c : message) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '\n') line += "\\n";
+        else if (u == '\r') line += "\\r";
+        else if (u == '\t') line += "\\t";
+        else if (u < 0x20 || u == 0x7F) line += std::string("\\x") + Hex[u >> 4] + Hex[u & 15];
+        else line += c;
+    }
+    return line;
+}
+
 std::string rejection(const std::string& input, const Options& o) {
     return "'" + input + "' is not " +
            (o.read == PK_SQUARES ? "a list of squares such as \"a1 c3 h8\" or \"a1,c3,h8\""
@@ -452,7 +468,7 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
     const std::string input = PreparePastedText(raw);
     const std::optional<ParsedText> read = readText(input, o);
     if (!read) {
-        err << "tavik-cli: " << rejection(input, o) << "\n";
+        err << "tavik-cli: " << oneLine(rejection(input, o)) << "\n";
         return 2;
     }
     const ParsedText& parsed = *read;
@@ -518,7 +534,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         o = parseOptions(args);
     } catch (const UsageError& e) {
-        err << "tavik-cli: " << e.message << "\n";
+        err << "tavik-cli: " << oneLine(e.message) << "\n";
         return 2;
     }
     if (o.help) {
@@ -529,7 +545,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         o.diff = PreparePastedText(*o.diff);
         const auto other = readText(*o.diff, o);
         if (!other) {
-            err << "tavik-cli: --diff: " << rejection(*o.diff, o) << "\n";
+            err << "tavik-cli: --diff: " << oneLine(rejection(*o.diff, o)) << "\n";
             return 2;
         }
         o.diffWord = other->word;

@@ -46,7 +46,9 @@ void checkStatus(const Run& run) {
     FUZZ_CHECK(run.status >= 0 && run.status <= 2);
     FUZZ_CHECK(run.err.empty() || run.err.back() == '\n');
     if (run.status == 0) FUZZ_CHECK(run.err.empty());
-    if (run.status == 2) FUZZ_CHECK(run.err.rfind("tavik-cli: ", 0) == 0);
+    // Every message is one line of its own, whatever the user's text holds.
+    if (run.status == 2)
+        for (const auto& line : lines(run.err)) FUZZ_CHECK(line.rfind("tavik-cli: ", 0) == 0);
     if (run.status == 1) {
         const auto errLines = lines(run.err);
         FUZZ_CHECK(!errLines.empty());

@@ -145,6 +145,9 @@ TEST(Cli, BadUsageGivesOneLineAndStatusTwo) {
         {"--bogus"}, {"--type", "int32"}, {"--type"}, {"--pieces", "red"}, {"--filter", "X"},
         {"--op", "frobnicate"}, {"--op", "add"}, {"--op", "invert=3"}, {"--mapping", "ABCD"},
         {"--json=yes"}, {"--pieces", "empty", "--filter", "P"},
+        // The user's text is quoted with its control characters escaped.
+        {"--op", "shl\n8"}, {"--type", "int\r\n64"}, {"--mapping", std::string("LE\0RF", 5)},
+        {"--read", "squares", "a1\nz9"},
     };
     for (const auto& args : cases) {
         const CliRun r = run(args);
