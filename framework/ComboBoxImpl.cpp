@@ -5,6 +5,7 @@
 #include "ComboBoxWidgets.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -93,8 +94,17 @@ void CComboBox::Impl::open() {
     if (!notify(CBN_DROPDOWN) || dropped || !list) return;
     const int rows = std::clamp(static_cast<int>(items.size()), 1, visibleRows());
     const int width = std::max(droppedWidth, frame->width());
-    const QPoint at = frame->mapToGlobal(QPoint(0, frame->height()));
-    list->setGeometry(at.x(), at.y(), width, rows * itemHeight() + ListBorder);
+    const int height = rows * itemHeight() + ListBorder;
+    QPoint at = frame->mapToGlobal(QPoint(0, frame->height()));
+    // A list that would run past the bottom of the screen opens above the box instead, as
+    // the window system's does, when there is more room there.
+    if (const QScreen* screen = frame->screen()) {
+        const QRect room = screen->availableGeometry();
+        const int above = frame->mapToGlobal(QPoint(0, 0)).y();
+        if (at.y() + height > room.bottom() + 1 && above - height >= room.top())
+            at.setY(above - height);
+    }
+    list->setGeometry(at.x(), at.y(), width, height);
     if (valid(topIndex)) list->scrollToItem(list->item(topIndex), QAbstractItemView::PositionAtTop);
     if (valid(curSel)) list->scrollToItem(list->item(curSel), QAbstractItemView::EnsureVisible);
     dropped = true;

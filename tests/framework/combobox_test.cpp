@@ -578,6 +578,38 @@ TEST_F(ComboTest, TheClosedBoxIsOneEditLineHighAndTheListHangsBelowIt) {
     EXPECT_GT(w->height(), line + 8);
 }
 
+TEST_F(ComboTest, AListWithoutRoomBelowOpensAboveTheBox) {
+    for (int i = 0; i < 40; ++i) box.AddString("item " + std::to_string(i));
+    const QRect room = box.Widget()->screen()->availableGeometry();
+    QWidget* top = frame->MainWindow();
+    const struct {
+        const char* name;
+        int boxTop; // the box's top in screen coordinates
+        bool above;
+    } cases[] = {
+        {"room below", room.top() + 40, false},
+        {"near the bottom", room.bottom() - 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        top->move(top->pos() + QPoint(0, c.boxTop - box.Widget()->mapToGlobal(QPoint(0, 0)).y()));
+        QCoreApplication::processEvents();
+        const QRect boxRect(box.Widget()->mapToGlobal(QPoint(0, 0)), box.Widget()->size());
+        ASSERT_EQ(boxRect.top(), c.boxTop);
+        box.SetFocus();
+        box.ShowDropDown();
+        const QRect list = box.ListWidget()->geometry();
+        if (c.above) {
+            EXPECT_EQ(list.bottom() + 1, boxRect.top());
+        } else {
+            EXPECT_EQ(list.top(), boxRect.bottom() + 1);
+        }
+        EXPECT_LE(list.bottom(), room.bottom());
+        box.ShowDropDown(FALSE);
+        FocusOther();
+    }
+}
+
 TEST_F(ComboTest, AcceleratorsKeepWorkingWhileTheListIsOpen) {
     box.SetFocus();
     box.SetWindowText("12");
