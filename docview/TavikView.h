@@ -95,7 +95,6 @@ public:
     // Reads the local FEN or else a FEN clipboard under fenMask; true when a placement was read.
     bool ApplyFenFilter(PieceFilter fenMask);
     bool CanPasteFen() const;
-    void AddPastedFen(const std::string& text);
     void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
     void OnEditCopy() { CopyToClipboard(); }
     void OnEditCut();

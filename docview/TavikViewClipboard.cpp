@@ -91,14 +91,10 @@ bool CTavikView::PasteFromClipboard(PieceFilter fenMask) {
     CloseClipboard();
     if (!hasText) return false;
     const bool fen = GetDocument()->SetWordFromText(text, fenMask, GetDataType());
-    if (fen) AddPastedFen(text);
+    // A placement is listed once in the frame's FEN box.
+    if (CChildFrame* frame = GetChildFrame(); fen && frame) frame->AddFenEntry(text);
     GetDocument()->UpdateAllViews(nullptr);
     return fen;
-}
-
-// Lists a pasted placement in the frame's FEN box once (the frame compares bytes).
-void CTavikView::AddPastedFen(const std::string& text) {
-    if (CChildFrame* frame = GetChildFrame()) frame->AddFenEntry(text);
 }
 
 // Looks at the clipboard again before reading it: the flag may be stale (the operand box's

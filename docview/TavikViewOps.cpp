@@ -24,9 +24,6 @@ constexpr Bitboard orWords(Bitboard x, Bitboard y) { return x | y; }
 constexpr Bitboard xorWords(Bitboard x, Bitboard y) { return x ^ y; }
 constexpr Bitboard assignWord(Bitboard, Bitboard y) { return y; }
 
-// The standard system beep of the failed integer division.
-constexpr UINT BEEP_SIMPLE = 0xFFFFFFFF;
-
 } // namespace
 
 const MessageMap* CTavikView::GetMessageMap() const {
@@ -139,7 +136,7 @@ template <std::optional<Bitboard> (*Op)(Bitboard, Bitboard, DataType)>
 void CTavikView::OnDivisionOp() {
     const std::optional<Bitboard> result = Op(GetDocument()->m_bitboard, GetOperand(), GetDataType());
     if (!result) {
-        MessageBeep(BEEP_SIMPLE);
+        MessageBeep(MB_SIMPLEBEEP);
         return;
     }
     SetBitboard(*result);

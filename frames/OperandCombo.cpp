@@ -61,9 +61,6 @@ constexpr const char* ClearedOperandList[] = {"___Document-Bitboards - History",
 // What FillOperandList re-selects when nothing is selected; no item has this text.
 constexpr const char* DefaultReselect = "0x0101010101010101 - A-File";
 
-// The simple beep (MessageBeep's 0xFFFFFFFF).
-constexpr UINT BEEP_SIMPLE = 0xFFFFFFFF;
-
 bool isHeader(const std::string& text) {
     return !text.empty() && text[0] == '_';
 }
@@ -171,7 +168,7 @@ void CChildFrame::FilterTypedChar() {
     if (!filtered) return;
     SetOperandEditText(filtered->text);
     m_wndOperandCombo.SetEditSel(filtered->caret, filtered->caret);
-    MessageBeep(BEEP_SIMPLE);
+    MessageBeep(MB_SIMPLEBEEP);
 }
 
 // Reads the typed text or the chosen item as the operand and runs the waiting command. An

@@ -17,4 +17,3 @@ BOOL MessageBeep(UINT) {
 
 int BeepCount() { return g_beeps; }
 void ResetBeepCount() { g_beeps = 0; }
-int MessageBeepCount() { return g_beeps; }

@@ -13,4 +13,3 @@ BOOL MessageBeep(UINT type);
 // Beeps sounded since the start or since the last reset (tests).
 int BeepCount();
 void ResetBeepCount();
-int MessageBeepCount(); // the same count as BeepCount

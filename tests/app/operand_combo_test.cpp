@@ -14,7 +14,7 @@ protected:
         Click(edit(), QPoint(5, 5));
         ASSERT_EQ(QApplication::focusWidget(), edit());
     }
-    int Beeps() const { return MessageBeepCount(); }
+    int Beeps() const { return BeepCount(); }
 };
 
 TEST_F(OperandTest, ANewWindowHasTheThirtyThreeItemsAndNoOperand) {

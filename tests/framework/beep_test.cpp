@@ -17,7 +17,6 @@ TEST(MessageBeep, EveryTypeBeepsOnceAndIsCounted) {
         SCOPED_TRACE(type);
         EXPECT_EQ(MessageBeep(type), TRUE);
         EXPECT_EQ(BeepCount(), ++n);
-        EXPECT_EQ(MessageBeepCount(), n);
     }
     ResetBeepCount();
     EXPECT_EQ(BeepCount(), 0);

@@ -647,11 +647,11 @@ TEST_F(ComboTest, AnEditUpdateHandlerCanFilterTheTypedText) {
     };
     box.SetFocus();
     g_log.clear();
-    const int beeps = MessageBeepCount();
+    const int beeps = BeepCount();
     for (Qt::Key k : {Qt::Key_0, Qt::Key_X, Qt::Key_1, Qt::Key_G}) key(k);
     EXPECT_EQ(box.GetWindowText(), "0x1");
     EXPECT_EQ(box.GetEditSel(), static_cast<DWORD>(MAKEWPARAM(3, 3)));
-    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(BeepCount(), beeps + 1);
     EXPECT_EQ(g_log, (Log{"EDITUPDATE", "DROPDOWN", "EDITCHANGE", "EDITUPDATE", "EDITCHANGE", "EDITUPDATE",
                           "EDITCHANGE", "EDITUPDATE", "EDITCHANGE"}));
     frame->host.onNotify = nullptr;
