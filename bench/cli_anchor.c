@@ -17,7 +17,8 @@ static uint64_t next(uint64_t* s) {
 
 static void generate(long count) {
     uint64_t s = 0x9E3779B97F4A7C15ULL;
-    for (long i = 0; i < count; ++i) printf("0x%016llX\n", (unsigned long long)next(&s));
+    for (long i = 0; i < count; ++i)
+        printf("0x%016llX\n", (unsigned long long)next(&s));
 }
 
 static double asDouble(uint64_t w) {
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     int first = 1;
     while (fgets(line, sizeof line, stdin)) {
         size_t n = strlen(line);
-        while (n > 1 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
+        while (n > 1 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
+            line[--n] = '\0';
         const uint64_t w = strtoull(line + 2, NULL, 16);
         const unsigned hi = (unsigned)(w >> 32), lo = (unsigned)w;
         const int bits = __builtin_popcountll(w);
@@ -54,8 +56,10 @@ int main(int argc, char** argv) {
                line, hi, lo, bits, asDouble(w));
         for (int row = 0; row < 8; ++row) {
             char c[8];
-            for (int column = 0; column < 8; ++column) c[column] = (w >> ((7 - row) * 8 + column)) & 1 ? 'X' : '.';
-            printf("%d   %c %c %c %c %c %c %c %c", 8 - row, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+            for (int column = 0; column < 8; ++column)
+                c[column] = (w >> ((7 - row) * 8 + column)) & 1 ? 'X' : '.';
+            printf("%d   %c %c %c %c %c %c %c %c", 8 - row, c[0], c[1], c[2], c[3], c[4], c[5],
+                   c[6], c[7]);
             if (row == 0) printf("   %lld", value);
             printf("\n");
         }

@@ -24,7 +24,8 @@ const std::vector<Bitboard>& stream() {
     static const std::vector<Bitboard> words = [] {
         std::mt19937_64 rng(2026);
         std::vector<Bitboard> w(StreamSize);
-        for (auto& x : w) x = rng() & (rng() | rng() >> (rng() % 64));
+        for (auto& x : w)
+            x = rng() & (rng() | rng() >> (rng() % 64));
         return w;
     }();
     return words;
@@ -39,7 +40,9 @@ const std::vector<std::string>& texts() {
             case 0: out.push_back(FormatBitboardHex(w)); break;
             case 1: out.push_back(FormatSignedDecimal(w)); break;
             case 2: out.push_back(std::to_string(static_cast<double>(w % 100000) / 7.0)); break;
-            case 3: out.push_back("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"); break;
+            case 3:
+                out.push_back("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+                break;
             case 4: out.push_back(FormatBitboardHex(w) + " - Wenk3"); break;
             default: out.push_back(std::to_string(w & 0xFFFF) + "h"); break;
             }
@@ -60,7 +63,8 @@ void unary(const std::string& name, F f) {
     benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State& state) {
         const Bitboard* w = stream().data();
         std::size_t i = 0;
-        for (auto _ : state) benchmark::DoNotOptimize(f(w[i++ & (StreamSize - 1)]));
+        for (auto _ : state)
+            benchmark::DoNotOptimize(f(w[i++ & (StreamSize - 1)]));
     });
 }
 
@@ -81,7 +85,8 @@ void onText(const std::string& name, F f) {
     benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State& state) {
         const std::string* t = texts().data();
         std::size_t i = 0;
-        for (auto _ : state) benchmark::DoNotOptimize(f(t[i++ & (StreamSize - 1)]));
+        for (auto _ : state)
+            benchmark::DoNotOptimize(f(t[i++ & (StreamSize - 1)]));
     });
 }
 
@@ -90,7 +95,8 @@ template <int Bits, typename Op>
 Bitboard perLane(Bitboard x, Bitboard y, Op op) {
     constexpr Bitboard mask = (Bitboard{1} << Bits) - 1;
     Bitboard r = 0;
-    for (int s = 0; s < 64; s += Bits) r |= (op((x >> s) & mask, (y >> s) & mask) & mask) << s;
+    for (int s = 0; s < 64; s += Bits)
+        r |= (op((x >> s) & mask, (y >> s) & mask) & mask) << s;
     return r;
 }
 
@@ -131,8 +137,11 @@ void registerAll() {
         const char* name;
         DataType type;
         int bits;
-    } types[] = {{"float", DT_FLOAT, 0}, {"int64", DT_INT64, 64}, {"simd32", DT_SIMD32, 32},
-                 {"simd16", DT_SIMD16, 16}, {"simd8", DT_SIMD8, 8}};
+    } types[] = {{"float", DT_FLOAT, 0},
+                 {"int64", DT_INT64, 64},
+                 {"simd32", DT_SIMD32, 32},
+                 {"simd16", DT_SIMD16, 16},
+                 {"simd8", DT_SIMD8, 8}};
     for (const auto& t : types) {
         const DataType dt = t.type;
         const std::string n = std::string("/") + t.name;
@@ -145,17 +154,22 @@ void registerAll() {
         unary("typedDecrement" + n, [dt](Bitboard x) { return typedDecrement(x, dt); });
         unary("typedNegate" + n, [dt](Bitboard x) { return typedNegate(x, dt); });
     }
-    binary("typedMul/simd16/reference", [](Bitboard x, Bitboard y) { return perLane<16>(x, y, times); });
-    binary("typedMul/simd8/reference", [](Bitboard x, Bitboard y) { return perLane<8>(x, y, times); });
+    binary("typedMul/simd16/reference",
+           [](Bitboard x, Bitboard y) { return perLane<16>(x, y, times); });
+    binary("typedMul/simd8/reference",
+           [](Bitboard x, Bitboard y) { return perLane<8>(x, y, times); });
     unary("reciprocal", inlined<reciprocal>);
     unary("intToFloat", inlined<intToFloat>);
     unary("floatToInt", inlined<floatToInt>);
-    unary("MapSquareToCell", [](Bitboard x) { return MapSquareToCell(static_cast<int>(x & 7), static_cast<int>(x >> 58)); });
+    unary("MapSquareToCell", [](Bitboard x) {
+        return MapSquareToCell(static_cast<int>(x & 7), static_cast<int>(x >> 58));
+    });
 
     unary("FormatBitboardHex", inlined<FormatBitboardHex>);
     unary("FormatBitboardHex/reference", [](Bitboard x) {
         char b[24];
-        std::snprintf(b, sizeof b, "0x%08X%08X", static_cast<unsigned>(x >> 32), static_cast<unsigned>(x));
+        std::snprintf(b, sizeof b, "0x%08X%08X", static_cast<unsigned>(x >> 32),
+                      static_cast<unsigned>(x));
         return std::string(b);
     });
     unary("FormatSignedDecimal", inlined<FormatSignedDecimal>);
@@ -169,7 +183,8 @@ void registerAll() {
         std::snprintf(b, sizeof b, "%.20g", std::bit_cast<double>(x));
         return std::string(b);
     });
-    onText("ParseBitboardText", [](const std::string& t) { return ParseBitboardText(t, -1, 1).word; });
+    onText("ParseBitboardText",
+           [](const std::string& t) { return ParseBitboardText(t, -1, 1).word; });
     onText("ReadFenPlacement", [](const std::string& t) { return ReadFenPlacement(t, -1); });
 }
 

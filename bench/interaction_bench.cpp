@@ -35,9 +35,11 @@ double micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 
 void printStats(const char* what, std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) { return samples[static_cast<std::size_t>(q * (samples.size() - 1))]; };
-    std::printf("%-44s median %8.1f us   p10 %8.1f   p90 %8.1f   max %8.1f   (n=%zu)\n", what, at(0.5),
-                at(0.1), at(0.9), samples.back(), samples.size());
+    const auto at = [&](double q) {
+        return samples[static_cast<std::size_t>(q * (samples.size() - 1))];
+    };
+    std::printf("%-44s median %8.1f us   p10 %8.1f   p90 %8.1f   max %8.1f   (n=%zu)\n", what,
+                at(0.5), at(0.1), at(0.9), samples.back(), samples.size());
 }
 
 void drain() {
@@ -79,7 +81,8 @@ void plusRequest(CTavikApp& app, CMainFrame* main) {
         drain();
         const auto start = Clock::now();
         typeKey(view->Widget(), Qt::Key_Plus, "+");
-        while (!MessageQueue::Instance().Empty()) MessageQueue::Instance().ProcessAll();
+        while (!MessageQueue::Instance().Empty())
+            MessageQueue::Instance().ProcessAll();
         view->UpdateWindow();
         second->UpdateWindow();
         const auto end = Clock::now();
@@ -108,7 +111,8 @@ void animation(CMainFrame* main) {
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_AUTO_REPEAT, 0));
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (timer.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double seconds = timer.elapsed() / 1000.0;
     std::printf("animation at speed 1 with two views: %.1f runs per second over %.1f s\n",
                 static_cast<double>(doc->m_bitboard) / seconds, seconds);
@@ -119,11 +123,13 @@ void animation(CMainFrame* main) {
     QTest::mouseClick(view->Widget(), Qt::LeftButton, {}, QPoint(square.left + 5, square.top + 5));
     const Bitboard atClick = doc->m_bitboard;
     timer.restart();
-    while (timer.elapsed() < 100) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    std::printf("click into the board: %s (word %llu at the click, %llu 100 ms later, %llu runs before)\n",
-                doc->m_bitboard == atClick && !frame->m_bAutoActive ? "stopped at once" : "NOT stopped",
-                static_cast<unsigned long long>(atClick), static_cast<unsigned long long>(doc->m_bitboard),
-                static_cast<unsigned long long>(before));
+    while (timer.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    std::printf(
+        "click into the board: %s (word %llu at the click, %llu 100 ms later, %llu runs before)\n",
+        doc->m_bitboard == atClick && !frame->m_bAutoActive ? "stopped at once" : "NOT stopped",
+        static_cast<unsigned long long>(atClick), static_cast<unsigned long long>(doc->m_bitboard),
+        static_cast<unsigned long long>(before));
 }
 
 void typing(CMainFrame* main) {

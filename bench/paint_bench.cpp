@@ -42,12 +42,8 @@ void fullRepaint(benchmark::State& state, bool copy) {
         g_view->OnDraw(&dc);
     }
 }
-void FullRepaint(benchmark::State& state) {
-    fullRepaint(state, true);
-}
-void FullRepaintDrawn(benchmark::State& state) {
-    fullRepaint(state, false);
-}
+void FullRepaint(benchmark::State& state) { fullRepaint(state, true); }
+void FullRepaintDrawn(benchmark::State& state) { fullRepaint(state, false); }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRepaintDrawn)->Unit(benchmark::kMicrosecond);
 
@@ -71,12 +67,8 @@ void oneSquarePaint(benchmark::State& state, bool copy) {
     }
     g_view->ValidateAll();
 }
-void OneSquarePaint(benchmark::State& state) {
-    oneSquarePaint(state, true);
-}
-void OneSquarePaintDrawn(benchmark::State& state) {
-    oneSquarePaint(state, false);
-}
+void OneSquarePaint(benchmark::State& state) { oneSquarePaint(state, true); }
+void OneSquarePaintDrawn(benchmark::State& state) { oneSquarePaint(state, false); }
 BENCHMARK(OneSquarePaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OneSquarePaintDrawn)->Unit(benchmark::kMicrosecond);
 
@@ -165,12 +157,16 @@ int main(int argc, char** argv) {
     main->Widget()->resize(1400, 1200);
     main->Widget()->show();
     g_view = static_cast<CTavikView*>(main->GetActiveView());
-    while (!g_view->PendingInvalidRegion().isEmpty()) QApplication::processEvents();
-    std::printf("first painted board: %.0f ms after process start (tick resolution 10 ms)\n", msSinceProcessStart());
+    while (!g_view->PendingInvalidRegion().isEmpty())
+        QApplication::processEvents();
+    std::printf("first painted board: %.0f ms after process start (tick resolution 10 ms)\n",
+                msSinceProcessStart());
     const long oneWindow = residentKb();
-    for (int i = 1; i < 20; ++i) app.OnFileNew();
+    for (int i = 1; i < 20; ++i)
+        app.OnFileNew();
     QApplication::processEvents();
-    std::printf("resident memory: %ld KiB with 1 board window, %ld KiB with 20\n", oneWindow, residentKb());
+    std::printf("resident memory: %ld KiB with 1 board window, %ld KiB with 20\n", oneWindow,
+                residentKb());
     app.CloseAllDocuments(FALSE);
     app.OnFileNew();
     g_view = static_cast<CTavikView*>(main->GetActiveView());

@@ -27,15 +27,18 @@ namespace {
 void addMenu(QMenu* menu, const MenuRes& entry) {
     if (entry.IsPopup()) {
         QMenu* sub = menu->addMenu(QString::fromStdString(entry.text));
-        for (const MenuRes& child : entry.children) addMenu(sub, child);
+        for (const MenuRes& child : entry.children)
+            addMenu(sub, child);
     } else if (entry.IsSeparator()) {
         menu->addSeparator();
     } else {
-        menu->addAction(QString::fromStdString(entry.text).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+        menu->addAction(
+            QString::fromStdString(entry.text).replace(QLatin1Char('\t'), QLatin1Char(' ')));
     }
 }
 
-QToolBar* makeToolBar(QMainWindow* window, UINT id, const char* title, Qt::ToolBarArea area = Qt::TopToolBarArea) {
+QToolBar* makeToolBar(QMainWindow* window, UINT id, const char* title,
+                      Qt::ToolBarArea area = Qt::TopToolBarArea) {
     const ToolBarResource& res = res::ToolBar(id);
     auto* bar = new QToolBar(QString::fromLatin1(title));
     if (area == Qt::LeftToolBarArea) bar->setOrientation(Qt::Vertical);
@@ -48,7 +51,8 @@ QToolBar* makeToolBar(QMainWindow* window, UINT id, const char* title, Qt::ToolB
             bar->addSeparator();
             continue;
         }
-        const QPixmap icon = strip.copy(image++ * res.imageWidth, 0, res.imageWidth, res.imageHeight);
+        const QPixmap icon =
+            strip.copy(image++ * res.imageWidth, 0, res.imageWidth, res.imageHeight);
         bar->addAction(QIcon(icon), QString::number(button));
     }
     return bar;
@@ -56,10 +60,10 @@ QToolBar* makeToolBar(QMainWindow* window, UINT id, const char* title, Qt::ToolB
 
 // Draws what a board view draws: three text lines, 64 cells with a disc each and a label.
 class Board : public QWidget {
-  public:
+public:
     using QWidget::QWidget;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
@@ -84,10 +88,10 @@ class Board : public QWidget {
 
 // Quits once the board has been painted.
 class QuitAfterPaint : public QObject {
-  public:
+public:
     QuitAfterPaint(QWidget* board, QMainWindow* window) : m_board(board), m_window(window) {}
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched == m_board && !m_done) {
             m_done = true;
@@ -96,7 +100,7 @@ class QuitAfterPaint : public QObject {
         return false;
     }
 
-  private:
+private:
     QWidget* m_board;
     QMainWindow* m_window;
     bool m_done = false;
@@ -111,7 +115,8 @@ int main(int argc, char** argv) {
     window.setWindowIcon(QIcon(QStringLiteral(":/icons/128-32.png")));
     for (const MenuRes& popup : res::Menu(IDR_BOARDTYPE).popups) {
         QMenu* menu = window.menuBar()->addMenu(QString::fromStdString(popup.text));
-        for (const MenuRes& child : popup.children) addMenu(menu, child);
+        for (const MenuRes& child : popup.children)
+            addMenu(menu, child);
     }
     // Each main bar fills a row of its own, the child's FEN bar stands at its left, as in Tavik.
     makeToolBar(&window, IDR_MAINFRAME, "Toolbar");
@@ -129,7 +134,8 @@ int main(int argc, char** argv) {
     QToolBar* operands = makeToolBar(child, IDR_OPERAND_BAR, "Operands");
     auto* operandBox = new QComboBox;
     operandBox->setEditable(true);
-    for (int i = 0; i < 32; ++i) operandBox->addItem(QStringLiteral("0x%1").arg(1ULL << i, 16, 16, QLatin1Char('0')));
+    for (int i = 0; i < 32; ++i)
+        operandBox->addItem(QStringLiteral("0x%1").arg(1ULL << i, 16, 16, QLatin1Char('0')));
     operands->addWidget(operandBox);
     operands->addWidget(new QSlider(Qt::Horizontal));
     makeToolBar(child, IDR_FEN_BAR, "FEN", Qt::LeftToolBarArea);

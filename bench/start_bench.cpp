@@ -57,7 +57,8 @@ Run runOnce(const std::string& program) {
         std::exit(1);
     }
     const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return {std::chrono::duration<double, std::milli>(end - start).count(), ms(usage.ru_utime) + ms(usage.ru_stime)};
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 struct Stats {
@@ -104,14 +105,17 @@ int main(int argc, char** argv) {
 
     const auto pick = [](const std::vector<Run>& runs, double Run::*field) {
         std::vector<double> v;
-        for (const Run& r : runs) v.push_back(r.*field);
+        for (const Run& r : runs)
+            v.push_back(r.*field);
         return stats(v);
     };
     std::printf("start -> first paint -> quit, platform %s, %d runs each\n", platform, runs);
     for (const auto& [name, field] : {std::pair{"wall", &Run::wall}, std::pair{"cpu", &Run::cpu}}) {
         const Stats st = pick(t, field), sa = pick(a, field);
-        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "tavik", st.median, st.p10, st.p90);
-        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "plain Qt MDI", sa.median, sa.p10, sa.p90);
+        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "tavik",
+                    st.median, st.p10, st.p90);
+        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "plain Qt MDI",
+                    sa.median, sa.p10, sa.p90);
         std::printf("%-5s %-13s %.3f\n", name, "ratio", st.median / sa.median);
     }
     return 0;

@@ -11,10 +11,11 @@
 namespace {
 
 class QuitAfterFirstBoardPaint : public QObject {
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || m_done || !watched->isWidgetType()) return false;
-        if (!dynamic_cast<CTavikView*>(CWnd::FromWidget(static_cast<QWidget*>(watched)))) return false;
+        if (!dynamic_cast<CTavikView*>(CWnd::FromWidget(static_cast<QWidget*>(watched))))
+            return false;
         m_done = true;
         QTimer::singleShot(0, [] {
             if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
@@ -22,7 +23,7 @@ class QuitAfterFirstBoardPaint : public QObject {
         return false;
     }
 
-  private:
+private:
     bool m_done = false;
 };
 

@@ -83,9 +83,11 @@ Examples:
   tavik-cli --remap LERF:BERF --format squares 0xFF
 )";
 
-constexpr std::array<std::string_view, 5> TypeNames = {"float", "int64", "simd32", "simd16", "simd8"};
+constexpr std::array<std::string_view, 5> TypeNames = {"float", "int64", "simd32", "simd16",
+                                                       "simd8"};
 // The kinds after PK_FEN are those of the texts that --read takes.
-constexpr std::array<std::string_view, 7> KindNames = {"none", "hex", "decimal", "double", "fen", "squares", "grid"};
+constexpr std::array<std::string_view, 7> KindNames = {"none", "hex",     "decimal", "double",
+                                                       "fen",  "squares", "grid"};
 constexpr ParseKind PK_SQUARES = static_cast<ParseKind>(5), PK_GRID = static_cast<ParseKind>(6);
 
 std::string lower(std::string_view s) {
@@ -97,7 +99,7 @@ std::string lower(std::string_view s) {
 
 struct Operation {
     std::string_view name;
-    std::function<Bitboard(Bitboard, DataType)> unary;                          // or
+    std::function<Bitboard(Bitboard, DataType)> unary;                           // or
     std::function<std::optional<Bitboard>(Bitboard, Bitboard, DataType)> binary; // this
 };
 
@@ -152,7 +154,7 @@ struct Options {
     int mapping = MAP_LERF;
     bool json = false;
     bool help = false;
-    int format = -1;        // an index of FormatNames; the board without
+    int format = -1;          // an index of FormatNames; the board without
     ParseKind read = PK_NONE; // PK_SQUARES or PK_GRID under --read
     std::optional<std::string> diff;
     std::optional<Bitboard> diffWord;
@@ -168,7 +170,8 @@ struct UsageError {
 template <std::size_t N>
 int indexOf(const std::array<std::string_view, N>& names, std::string_view value, bool anyCase) {
     for (std::size_t i = 0; i < N; ++i)
-        if (anyCase ? lower(names[i]) == lower(value) : names[i] == value) return static_cast<int>(i);
+        if (anyCase ? lower(names[i]) == lower(value) : names[i] == value)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -176,24 +179,30 @@ int indexOf(const std::array<std::string_view, N>& names, std::string_view value
 // the FEN toolbar's filter buttons do when they are toggled off.
 PieceFilter filterFromLetters(std::string_view letters) {
     static constexpr std::array<std::pair<char, PieceFilter>, 6> kinds = {{
-        {'K', FEN_KINGS}, {'Q', FEN_QUEENS}, {'R', FEN_ROOKS},
-        {'B', FEN_BISHOPS}, {'N', FEN_KNIGHTS}, {'P', FEN_PAWNS},
+        {'K', FEN_KINGS},
+        {'Q', FEN_QUEENS},
+        {'R', FEN_ROOKS},
+        {'B', FEN_BISHOPS},
+        {'N', FEN_KNIGHTS},
+        {'P', FEN_PAWNS},
     }};
     PieceFilter filter = -1;
     for (const auto& [letter, bits] : kinds)
-        if (lower(letters).find(static_cast<char>(letter + 32)) == std::string::npos) filter &= ~bits;
+        if (lower(letters).find(static_cast<char>(letter + 32)) == std::string::npos)
+            filter &= ~bits;
     for (const char c : letters)
         if (std::none_of(kinds.begin(), kinds.end(),
                          [&](const auto& k) { return k.first == c || k.first + 32 == c; }))
-            throw UsageError{"--filter takes the letters K Q R B N P, not '" + std::string(1, c) + "'"};
+            throw UsageError{"--filter takes the letters K Q R B N P, not '" + std::string(1, c) +
+                             "'"};
     return filter;
 }
 
 // Short names that chess programmers type.
 std::string canonicalName(std::string name) {
     static const std::pair<std::string_view, std::string_view> aliases[] = {
-        {"inc", "increment"}, {"dec", "decrement"}, {"neg", "negate"}, {"not", "invert"},
-        {"recip", "reciprocal"},
+        {"inc", "increment"}, {"dec", "decrement"},    {"neg", "negate"},
+        {"not", "invert"},    {"recip", "reciprocal"},
     };
     for (const auto& [alias, full] : aliases)
         if (name == alias) return std::string(full);
@@ -204,7 +213,8 @@ Step parseStep(std::string_view value) {
     const std::size_t eq = value.find('=');
     const std::string name = canonicalName(lower(value.substr(0, eq)));
     const auto& table = operations();
-    const auto it = std::find_if(table.begin(), table.end(), [&](const Operation& op) { return op.name == name; });
+    const auto it = std::find_if(table.begin(), table.end(),
+                                 [&](const Operation& op) { return op.name == name; });
     if (it == table.end()) throw UsageError{"unknown operation '" + name + "' (see --help)"};
     if (it->binary && eq == std::string_view::npos)
         throw UsageError{"operation '" + name + "' needs a second operand: --op " + name + "=TEXT"};
@@ -221,10 +231,14 @@ int parseMapping(std::string_view value) {
 
 std::pair<int, int> parseRemap(const std::string& value) {
     const std::size_t colon = value.find(':');
-    const int from = colon == std::string::npos ? -1 : parseMapping(std::string_view(value).substr(0, colon));
-    const int to = colon == std::string::npos ? -1 : parseMapping(std::string_view(value).substr(colon + 1));
+    const int from =
+        colon == std::string::npos ? -1 : parseMapping(std::string_view(value).substr(0, colon));
+    const int to =
+        colon == std::string::npos ? -1 : parseMapping(std::string_view(value).substr(colon + 1));
     if (from < 0 || to < 0)
-        throw UsageError{"--remap takes FROM:TO, two of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER BEFLER or 0-7, not '" + value + "'"};
+        throw UsageError{"--remap takes FROM:TO, two of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER "
+                         "BEFLER or 0-7, not '" +
+                         value + "'"};
     return {from, to};
 }
 
@@ -233,7 +247,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") {
-            o.inputs.insert(o.inputs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            o.inputs.insert(o.inputs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            args.end());
             break;
         }
         if (arg.rfind("--", 0) != 0) {
@@ -261,26 +276,37 @@ Options parseOptions(const std::vector<std::string>& args) {
         }
         if (name == "--type") {
             const int t = indexOf(TypeNames, value, true);
-            if (t < 0) throw UsageError{"--type takes float, int64, simd32, simd16 or simd8, not '" + value + "'"};
+            if (t < 0)
+                throw UsageError{"--type takes float, int64, simd32, simd16 or simd8, not '" +
+                                 value + "'"};
             o.type = static_cast<DataType>(t);
         } else if (name == "--pieces") {
-            static constexpr std::array<std::string_view, 4> modes = {"empty", "all", "white", "black"};
+            static constexpr std::array<std::string_view, 4> modes = {"empty", "all", "white",
+                                                                      "black"};
             const int m = indexOf(modes, value, true);
-            if (m < 0) throw UsageError{"--pieces takes all, white, black or empty, not '" + value + "'"};
+            if (m < 0)
+                throw UsageError{"--pieces takes all, white, black or empty, not '" + value + "'"};
             o.pieces = static_cast<FenPasteMode>(m);
         } else if (name == "--filter") {
             o.filter = filterFromLetters(value);
         } else if (name == "--mapping") {
             o.mapping = indexOf(MappingNames, value, true);
-            if (o.mapping < 0) throw UsageError{"--mapping takes one of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER BEFLER, not '" + value + "'"};
+            if (o.mapping < 0)
+                throw UsageError{"--mapping takes one of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER "
+                                 "BEFLER, not '" +
+                                 value + "'"};
         } else if (name == "--op") {
             o.steps.push_back(parseStep(value));
         } else if (name == "--format") {
             o.format = indexOf(FormatNames, value, true);
-            if (o.format < 0) throw UsageError{"--format takes hex, c, rust, python, squares, grid or svg, not '" + value + "'"};
+            if (o.format < 0)
+                throw UsageError{
+                    "--format takes hex, c, rust, python, squares, grid or svg, not '" + value +
+                    "'"};
         } else if (name == "--read") {
             const std::string v = lower(value);
-            if (v != "squares" && v != "grid") throw UsageError{"--read takes squares or grid, not '" + value + "'"};
+            if (v != "squares" && v != "grid")
+                throw UsageError{"--read takes squares or grid, not '" + value + "'"};
             o.read = v == "squares" ? PK_SQUARES : PK_GRID;
         } else if (name == "--diff") {
             o.diff = value;
@@ -321,7 +347,9 @@ public:
         text_.resize(at + most);
         text_.resize(static_cast<std::size_t>(writer(text_.data() + at) - text_.data()));
     }
-    void writeTo(std::ostream& out) const { out.write(text_.data(), static_cast<std::streamsize>(text_.size())); }
+    void writeTo(std::ostream& out) const {
+        out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    }
 
 private:
     std::string text_;
@@ -356,14 +384,16 @@ std::array<std::string, 8> laneColumn(Bitboard word, DataType type) {
     std::array<std::string, 8> rows;
     auto texts = LanePanelTexts(word, type);
     const std::size_t n = texts.size();
-    for (std::size_t k = 0; k < n; ++k) rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = std::move(texts[k]);
+    for (std::size_t k = 0; k < n; ++k)
+        rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = std::move(texts[k]);
     return rows;
 }
 
 void printBoard(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
                 const Options& o) {
     std::array<int, 64> squareOfCell{};
-    for (int s = 0; s < 64; ++s) squareOfCell[MapSquareToCell(o.mapping, s)] = s;
+    for (int s = 0; s < 64; ++s)
+        squareOfCell[MapSquareToCell(o.mapping, s)] = s;
     const auto lanes = laneColumn(word, o.type);
     out.add("input: ");
     out.add(input);
@@ -418,7 +448,8 @@ void printJson(Output& out, const std::string& input, const ParsedText& parsed, 
     const auto lanes = LaneValues(word, o.type);
     for (std::size_t i = 0; i < lanes.size(); ++i) {
         if (i) out.add(',');
-        out.add(DECIMAL_TEXT_MAX, [&](char* p) { return std::to_chars(p, p + DECIMAL_TEXT_MAX, lanes[i]).ptr; });
+        out.add(DECIMAL_TEXT_MAX,
+                [&](char* p) { return std::to_chars(p, p + DECIMAL_TEXT_MAX, lanes[i]).ptr; });
     }
     out.add("]}\n");
 }
@@ -442,11 +473,16 @@ std::string oneLine(const std::string& message) {
     std::string line;
     for (const char c : message) {
         const auto u = static_cast<unsigned char>(c);
-        if (u == '\n') line += "\\n";
-        else if (u == '\r') line += "\\r";
-        else if (u == '\t') line += "\\t";
-        else if (u < 0x20 || u == 0x7F) line += std::string("\\x") + Hex[u >> 4] + Hex[u & 15];
-        else line += c;
+        if (u == '\n')
+            line += "\\n";
+        else if (u == '\r')
+            line += "\\r";
+        else if (u == '\t')
+            line += "\\t";
+        else if (u < 0x20 || u == 0x7F)
+            line += std::string("\\x") + Hex[u >> 4] + Hex[u & 15];
+        else
+            line += c;
     }
     return line;
 }
@@ -457,10 +493,10 @@ std::string rejection(const std::string& input, const Options& o) {
                                  : "a grid of eight rows of eight 0 or 1, rank 8 first");
 }
 
-void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed,
-                   Bitboard word, const Options& o);
-void printDiff(Output& out, const std::string& input, const ParsedText& parsed,
-               Bitboard word, const Options& o);
+void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+                   const Options& o);
+void printDiff(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+               const Options& o);
 
 // Reads one input, applies the steps and prints the word: 0, 1 if a step failed, 2 if the
 // text was rejected.
@@ -489,7 +525,8 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
     }
     if (o.remap) word = RemapWord(word, o.remap->first, o.remap->second);
     if (o.format >= 0) {
-        out.add(FormatWord(static_cast<WordFormat>(o.format), word, o.type, o.mapping, parsed.kind == PK_FEN ? input : ""));
+        out.add(FormatWord(static_cast<WordFormat>(o.format), word, o.type, o.mapping,
+                           parsed.kind == PK_FEN ? input : ""));
         out.add('\n');
     } else if (o.diff) {
         (o.json ? printDiffJson : printDiff)(out, input, parsed, word, o);
@@ -502,8 +539,8 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
 }
 
 // The JSON object of the word with the other word and the three sets of squares added.
-void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed,
-                   Bitboard word, const Options& o) {
+void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+                   const Options& o) {
     Output object;
     printJson(object, input, parsed, word, o);
     std::ostringstream bytes;
@@ -512,15 +549,16 @@ void printDiffJson(Output& out, const std::string& input, const ParsedText& pars
     text.resize(text.size() - 2); // the closing brace and the line break
     const Bitboard other = *o.diffWord;
     out.add(text + ",\"other\":\"" + FormatBitboardHex(other) + "\",\"only_input\":\"" +
-            FormatBitboardHex(word & ~other) + "\",\"only_other\":\"" + FormatBitboardHex(other & ~word) +
-            "\",\"both\":\"" + FormatBitboardHex(word & other) + "\"}\n");
+            FormatBitboardHex(word & ~other) + "\",\"only_other\":\"" +
+            FormatBitboardHex(other & ~word) + "\",\"both\":\"" + FormatBitboardHex(word & other) +
+            "\"}\n");
 }
 
-void printDiff(Output& out, const std::string& input, const ParsedText& parsed,
-               Bitboard word, const Options& o) {
-    const std::string header = "input: " + input + " (" + std::string(KindNames[parsed.kind]) + ", " +
-                               std::string(TypeNames[o.type]) + ", " + std::string(MappingNames[o.mapping]) +
-                               ")\nother: " + *o.diff + "\n";
+void printDiff(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
+               const Options& o) {
+    const std::string header = "input: " + input + " (" + std::string(KindNames[parsed.kind]) +
+                               ", " + std::string(TypeNames[o.type]) + ", " +
+                               std::string(MappingNames[o.mapping]) + ")\nother: " + *o.diff + "\n";
     std::ostringstream board;
     PrintDiffBoard(board, header, word, *o.diffWord, o.mapping);
     out.add(board.str());
@@ -563,7 +601,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         text.writeTo(out);
     };
     if (!o.inputs.empty()) {
-        for (const auto& text : o.inputs) one(text);
+        for (const auto& text : o.inputs)
+            one(text);
     } else if (o.read == PK_GRID) {
         std::string rows;
         int count = 0;
@@ -578,7 +617,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         if (count > 0) one(rows);
     } else {
-        for (std::string line; std::getline(in, line);) one(line);
+        for (std::string line; std::getline(in, line);)
+            one(line);
     }
     out.flush();
     return status;

@@ -24,17 +24,23 @@ std::string xmlText(std::string_view s) {
     std::string out;
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c < 0x20 || c >= 0x7F) out += '?';
-        else out += ch;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c < 0x20 || c >= 0x7F)
+            out += '?';
+        else
+            out += ch;
     }
     return out;
 }
 
 std::string rgb(const Rgb& c) {
-    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+           std::to_string(c.blue) + ")";
 }
 
 // The board window's layout at a 500 x 420 client area: the board's top-left corner at
@@ -57,7 +63,8 @@ std::string BoardSvg(Bitboard word, DataType type, int mapping, std::string_view
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"420\" "
                       "viewBox=\"0 0 500 420\">\n";
-    svg += "<rect width=\"" + std::to_string(Width) + "\" height=\"" + std::to_string(Height) + "\" fill=\"#fff\"/>\n";
+    svg += "<rect width=\"" + std::to_string(Width) + "\" height=\"" + std::to_string(Height) +
+           "\" fill=\"#fff\"/>\n";
     svg += "<g font-family=\"Tahoma, sans-serif\" font-size=\"" + std::to_string(TextEm) +
            "\" fill=\"#000\" xml:space=\"preserve\" style=\"white-space:pre\">\n";
     text(svg, 6, 0, FormatTopLine(word));
@@ -86,19 +93,22 @@ std::string BoardSvg(Bitboard word, DataType type, int mapping, std::string_view
         const int cx = x + CellW / 2, cy = y + CellH / 2;
         char ellipse[200];
         std::snprintf(ellipse, sizeof ellipse,
-                      "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%.1f\" ry=\"%.1f\" fill=\"%s\" stroke=\"#000\" stroke-width=\"1\"/>\n",
+                      "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%.1f\" ry=\"%.1f\" fill=\"%s\" "
+                      "stroke=\"#000\" stroke-width=\"1\"/>\n",
                       cx, cy, rx, ry, rgb(DiscRgb(type, s)).c_str());
         svg += ellipse;
         // The label's top lies a fifth of the disc's height above its centre.
         const int labelTop = cy - (CellH - 2 * Inset) / 5;
-        svg += "<text x=\"" + std::to_string(cx) + "\" y=\"" + std::to_string(labelTop + LabelAscent) + "\">" +
-               xmlText(SquareLabel(type, s)) + "</text>\n";
+        svg += "<text x=\"" + std::to_string(cx) + "\" y=\"" +
+               std::to_string(labelTop + LabelAscent) + "\">" + xmlText(SquareLabel(type, s)) +
+               "</text>\n";
     }
     svg += "</g>\n</svg>";
     return svg;
 }
 
-std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapping, std::string_view fen) {
+std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapping,
+                       std::string_view fen) {
     switch (format) {
     case WF_HEX: return FormatBitboardHex(word);
     case WF_C: return FormatBitboardHex(word) + "ULL";
@@ -111,9 +121,11 @@ std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapp
     return BoardSvg(word, type, mapping, fen);
 }
 
-void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, Bitboard other, int mapping) {
+void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, Bitboard other,
+                    int mapping) {
     std::array<int, 64> squareOfCell{};
-    for (int s = 0; s < 64; ++s) squareOfCell[MapSquareToCell(mapping, s)] = s;
+    for (int s = 0; s < 64; ++s)
+        squareOfCell[MapSquareToCell(mapping, s)] = s;
     out << header << "    a b c d e f g h\n";
     for (int row = 0; row < 8; ++row) {
         out << 8 - row << "  ";
@@ -124,7 +136,7 @@ void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, B
         }
         out << "\n";
     }
-    out << DiffOnlyInput << " only in the input: " << popCount(word & ~other) << "   " << DiffOnlyOther
-        << " only in the other: " << popCount(other & ~word) << "   " << DiffBoth
+    out << DiffOnlyInput << " only in the input: " << popCount(word & ~other) << "   "
+        << DiffOnlyOther << " only in the other: " << popCount(other & ~word) << "   " << DiffBoth
         << " in both: " << popCount(word & other) << "\n";
 }

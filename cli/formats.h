@@ -20,7 +20,8 @@ inline constexpr std::array<std::string_view, 7> FormatNames = {
 // The word in format FormatNames[format], without a final line break. The drawing follows
 // the mapping and the data type; fen is the placement text shown under it (none if it has
 // 8 characters or fewer).
-std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapping, std::string_view fen);
+std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapping,
+                       std::string_view fen);
 
 // A standalone SVG document of the board window's client area at 500 x 420 pixels.
 std::string BoardSvg(Bitboard word, DataType type, int mapping, std::string_view fen);
@@ -31,4 +32,5 @@ inline constexpr char DiffOnlyInput = '+', DiffOnlyOther = '-', DiffBoth = '*', 
 
 // Writes the header, the board of the two words under the mapping with the symbols above,
 // and a line with the counts of the three kinds of squares.
-void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, Bitboard other, int mapping);
+void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, Bitboard other,
+                    int mapping);

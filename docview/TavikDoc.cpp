@@ -7,15 +7,18 @@
 #include <vector>
 
 const MessageMap* CTavikDoc::GetMessageMap() const {
-    static const MessageMap map{CDocument::GetMessageMap(), {
-        Command<&CTavikDoc::StopAutoOperations>(ID_AUTO_STOP),
-    }};
+    static const MessageMap map{CDocument::GetMessageMap(),
+                                {
+                                    Command<&CTavikDoc::StopAutoOperations>(ID_AUTO_STOP),
+                                }};
     return &map;
 }
 
 std::string CTavikDoc::GetHexText() const { return FormatBitboardHex(m_bitboard); }
 
-std::string CTavikDoc::MakeHistoryEntry(const std::string& text) const { return text + " - " + GetTitle(); }
+std::string CTavikDoc::MakeHistoryEntry(const std::string& text) const {
+    return text + " - " + GetTitle();
+}
 
 bool CTavikDoc::SetWordFromText(const std::string& text, PieceFilter fenMask, int integerFlag) {
     const ParsedText parsed = ParseBitboardText(text, fenMask, integerFlag);
@@ -34,5 +37,6 @@ void CTavikDoc::ReapplyLocalFen(PieceFilter fenMask, int integerFlag) {
 // this returns and before the caller's edit.
 void CTavikDoc::StopAutoOperations() {
     const std::vector<CView*> views = Views();
-    for (CView* view : views) view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_AUTO_STOP_VIEW, 0), 0);
+    for (CView* view : views)
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_AUTO_STOP_VIEW, 0), 0);
 }

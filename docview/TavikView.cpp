@@ -203,7 +203,9 @@ void CTavikView::SetBitboard(Bitboard word) {
     doc->UpdateAllViews(this, 0, &hint);
 }
 
-void CTavikView::ToggleSquare(int s) { SetBitboard(GetDocument()->m_bitboard ^ (Bitboard{1} << s)); }
+void CTavikView::ToggleSquare(int s) {
+    SetBitboard(GetDocument()->m_bitboard ^ (Bitboard{1} << s));
+}
 
 void CTavikView::InvalidateChanges(Bitboard changed) {
     if (changed == 0) return;
@@ -318,7 +320,8 @@ void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
         dc->TextOut(panel.left, y, texts[k]);
     }
     const CTavikDoc* doc = GetDocument();
-    if (doc && doc->m_strLocalFen.size() > 8) dc->TextOut(fen.left, fen.top, "Fen: " + doc->m_strLocalFen);
+    if (doc && doc->m_strLocalFen.size() > 8)
+        dc->TextOut(fen.left, fen.top, "Fen: " + doc->m_strLocalFen);
     dc->SelectObject(oldFont);
 }
 

@@ -129,14 +129,18 @@ private:
     void OnBoardFill();
 
     template <FenPasteMode Mode>
-    void OnFenPasteMode() { SetFenPasteMode(Mode); }
+    void OnFenPasteMode() {
+        SetFenPasteMode(Mode);
+    }
     template <FenPasteMode Mode>
     void OnUpdateFenPasteMode(CCmdUI* ui) {
         ui->Enable(CanPasteFen() ? TRUE : FALSE);
         ui->SetCheck(m_fenPasteMode == Mode ? 1 : 0);
     }
     template <PieceFilter Pieces>
-    void OnFenFilter() { ToggleFenFilter(Pieces); }
+    void OnFenFilter() {
+        ToggleFenFilter(Pieces);
+    }
     template <PieceFilter Pieces>
     void OnUpdateFenFilter(CCmdUI* ui) {
         ui->Enable(CanPasteFen() ? TRUE : FALSE);

@@ -78,9 +78,7 @@ void CTavikView::OnEditPaste() {
     PasteFromClipboard(-1);
 }
 
-void CTavikView::OnUpdateEditPaste(CCmdUI* ui) {
-    ui->Enable(g_clipboardHasText ? TRUE : FALSE);
-}
+void CTavikView::OnUpdateEditPaste(CCmdUI* ui) { ui->Enable(g_clipboardHasText ? TRUE : FALSE); }
 
 // Changes nothing and repaints nothing when the clipboard cannot be opened or holds no text.
 bool CTavikView::PasteFromClipboard(PieceFilter fenMask) {
@@ -109,9 +107,7 @@ bool CTavikView::ApplyFenFilter(PieceFilter fenMask) {
     return g_clipboardHasFen && ClipboardHoldsFen() && PasteFromClipboard(fenMask);
 }
 
-bool CTavikView::CanPasteFen() const {
-    return g_clipboardHasFen || GetDocument()->HasLocalFen();
-}
+bool CTavikView::CanPasteFen() const { return g_clipboardHasFen || GetDocument()->HasLocalFen(); }
 
 // Probes on deactivation too, so the flags are fresh whichever window becomes active next.
 void CTavikView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {

@@ -33,7 +33,8 @@ BOOL CTavikView::PreTranslateMessage(MSG* msg) {
         GetDocument()->StopAutoOperations();
         switch (msg->wParam) {
         case VK_RETURN:
-            if (CChildFrame* frame = GetChildFrame()) frame->PostMessage(WM_COMMAND, MAKEWPARAM(ID_BINARY_ASSIGN, 0), 0);
+            if (CChildFrame* frame = GetChildFrame())
+                frame->PostMessage(WM_COMMAND, MAKEWPARAM(ID_BINARY_ASSIGN, 0), 0);
             break;
         case VK_SPACE: ToggleSquare(m_nFocusSquare); break;
         default: break;

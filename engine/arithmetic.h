@@ -42,12 +42,14 @@ constexpr Bitboard maskedLaneSub(Bitboard a, Bitboard b, Bitboard evenMask) {
 
 constexpr Bitboard simdAdd32(Bitboard a, Bitboard b) {
     const std::uint32_t lo = static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b);
-    const std::uint32_t hi = static_cast<std::uint32_t>(a >> 32) + static_cast<std::uint32_t>(b >> 32);
+    const std::uint32_t hi =
+        static_cast<std::uint32_t>(a >> 32) + static_cast<std::uint32_t>(b >> 32);
     return (Bitboard{hi} << 32) | lo;
 }
 constexpr Bitboard simdSub32(Bitboard a, Bitboard b) {
     const std::uint32_t lo = static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b);
-    const std::uint32_t hi = static_cast<std::uint32_t>(a >> 32) - static_cast<std::uint32_t>(b >> 32);
+    const std::uint32_t hi =
+        static_cast<std::uint32_t>(a >> 32) - static_cast<std::uint32_t>(b >> 32);
     return (Bitboard{hi} << 32) | lo;
 }
 constexpr Bitboard simdAdd16(Bitboard a, Bitboard b) { return maskedLaneAdd(a, b, EVEN_LANES_16); }

@@ -65,7 +65,8 @@ std::vector<std::string> LanePanelTexts(Bitboard word, DataType type) {
     const int columns = type == DT_SIMD32 ? 10 : type == DT_SIMD16 ? 6 : 4;
     const auto lanes = LaneValues(word, type);
     std::vector<std::string> texts;
-    for (auto it = lanes.rbegin(); it != lanes.rend(); ++it) texts.push_back(padded(*it, columns));
+    for (auto it = lanes.rbegin(); it != lanes.rend(); ++it)
+        texts.push_back(padded(*it, columns));
     return texts;
 }
 

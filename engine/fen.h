@@ -24,6 +24,4 @@ inline constexpr PieceFilter FEN_QUEENS = 0x3000;
 // Acceptance never depends on the mask. The text may end right after the placement.
 std::optional<Bitboard> ReadFenPlacement(std::string_view text, PieceFilter mask);
 
-inline bool IsFenPlacement(std::string_view text) {
-    return ReadFenPlacement(text, 0).has_value();
-}
+inline bool IsFenPlacement(std::string_view text) { return ReadFenPlacement(text, 0).has_value(); }

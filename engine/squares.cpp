@@ -16,9 +16,11 @@ std::vector<std::string_view> tokens(std::string_view text, Separates separates)
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && separates(text[i])) ++i;
+        while (i < text.size() && separates(text[i]))
+            ++i;
         const std::size_t start = i;
-        while (i < text.size() && !separates(text[i])) ++i;
+        while (i < text.size() && !separates(text[i]))
+            ++i;
         if (i > start) out.push_back(text.substr(start, i - start));
     }
     return out;
@@ -51,7 +53,8 @@ std::optional<Bitboard> ReadSquareList(std::string_view text) {
 std::string FormatGrid(Bitboard word) {
     std::string out;
     for (int rank = 7; rank >= 0; --rank) {
-        for (int file = 0; file < 8; ++file) out += ((word >> (rank * 8 + file)) & 1) ? '1' : '0';
+        for (int file = 0; file < 8; ++file)
+            out += ((word >> (rank * 8 + file)) & 1) ? '1' : '0';
         if (rank > 0) out += '\n';
     }
     return out;
@@ -75,7 +78,8 @@ std::optional<Bitboard> ReadGrid(std::string_view text) {
 Bitboard RemapWord(Bitboard word, int from, int to) {
     // Not every mapping is its own inverse, so the cells of `to` are inverted by a table.
     std::array<int, 64> squareOfCell{};
-    for (int s = 0; s < 64; ++s) squareOfCell[MapSquareToCell(to, s)] = s;
+    for (int s = 0; s < 64; ++s)
+        squareOfCell[MapSquareToCell(to, s)] = s;
     Bitboard out = 0;
     for (int s = 0; s < 64; ++s)
         if ((word >> s) & 1) out |= Bitboard{1} << squareOfCell[MapSquareToCell(from, s)];

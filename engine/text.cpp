@@ -42,7 +42,8 @@ double ReadDoubleC(std::string_view text) {
 
 std::int64_t ReadInt64C(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isSpaceC(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && isSpaceC(static_cast<unsigned char>(text[i])))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     // The magnitude is gathered unsigned and clamped to 2^63, the largest that either
@@ -53,8 +54,9 @@ std::int64_t ReadInt64C(std::string_view text) {
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
     }
-    if (negative) return magnitude >= limit ? std::numeric_limits<std::int64_t>::min()
-                                            : -static_cast<std::int64_t>(magnitude);
+    if (negative)
+        return magnitude >= limit ? std::numeric_limits<std::int64_t>::min()
+                                  : -static_cast<std::int64_t>(magnitude);
     return magnitude >= limit ? std::numeric_limits<std::int64_t>::max()
                               : static_cast<std::int64_t>(magnitude);
 }
@@ -66,7 +68,8 @@ ParsedText ParseBitboardText(std::string_view text, PieceFilter fenMask, int int
     if (const auto fen = ReadFenPlacement(text, fenMask)) return {*fen, PK_FEN};
     if (text.find('.') != std::string_view::npos)
         return {std::bit_cast<Bitboard>(ReadDoubleC(text)), PK_DOUBLE};
-    if (upperAscii(text.back()) == 'H' || text.find_first_of("abcdefABCDEF") != std::string_view::npos)
+    if (upperAscii(text.back()) == 'H' ||
+        text.find_first_of("abcdefABCDEF") != std::string_view::npos)
         return {readHexDigits(text, 0), PK_HEX};
     if (integerFlag != 0) return {static_cast<Bitboard>(ReadInt64C(text)), PK_DECIMAL};
     return {std::bit_cast<Bitboard>(ReadDoubleC(text)), PK_DOUBLE};
@@ -75,7 +78,8 @@ ParsedText ParseBitboardText(std::string_view text, PieceFilter fenMask, int int
 char* WriteBitboardHex(char* out, Bitboard word) {
     out[0] = '0';
     out[1] = 'x';
-    for (int i = 17; i >= 2; --i, word >>= 4) out[i] = HexDigits[word & 15];
+    for (int i = 17; i >= 2; --i, word >>= 4)
+        out[i] = HexDigits[word & 15];
     return out + HEX_TEXT_SIZE;
 }
 

@@ -70,8 +70,14 @@ protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
-    template <DataType T> void OnType() { SetDataType(T); }
-    template <DataType T> void OnUpdateType(CCmdUI* ui) { ui->SetCheck(m_dataType == T ? 1 : 0); }
+    template <DataType T>
+    void OnType() {
+        SetDataType(T);
+    }
+    template <DataType T>
+    void OnUpdateType(CCmdUI* ui) {
+        ui->SetCheck(m_dataType == T ? 1 : 0);
+    }
 
     // FEN box (ChildFrame.cpp).
     void OnFenDropDown();
@@ -96,16 +102,22 @@ private:
 
     // Binary commands and the timer (AutoOperation.cpp).
     void RunAtOnce(UINT code);
-    template <UINT Code> void OnBinary() { RunBinaryCommand(Code); }
+    template <UINT Code>
+    void OnBinary() {
+        RunBinaryCommand(Code);
+    }
     void OnBinaryAssign();
-    template <UINT Code> void OnUpdateBinary(CCmdUI* ui) {
+    template <UINT Code>
+    void OnUpdateBinary(CCmdUI* ui) {
         ui->SetCheck(m_nCommand == Code ? 1 : 0);
     }
-    template <UINT Code> void OnUpdateDivision(CCmdUI* ui) {
+    template <UINT Code>
+    void OnUpdateDivision(CCmdUI* ui) {
         ui->SetCheck(m_nCommand == Code ? 1 : 0);
         ui->Enable(m_dataType == DT_FLOAT || m_dataType == DT_INT64 ? TRUE : FALSE);
     }
-    template <UINT Command> void OnUpdateAnimated(CCmdUI* ui) {
+    template <UINT Command>
+    void OnUpdateAnimated(CCmdUI* ui) {
         ui->SetCheck(m_nCommand == Command ? 1 : 0);
     }
     void OnAutoRepeat() { StartAutoOperation(m_nLastCommand); }

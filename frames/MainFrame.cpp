@@ -11,41 +11,45 @@
 
 namespace {
 
-constexpr DWORD MainBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+constexpr DWORD MainBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                               CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
 static_assert(MainBarStyle == 0x50402834);
 
 // The buttons that get a drop-down arrow, in the order they are given one.
 constexpr UINT DropDownButtons[] = {
-    ID_BINARY_ASSIGN, ID_BINARY_ADD, ID_BINARY_SUB, ID_BINARY_MUL, ID_BINARY_DIV,
-    ID_BINARY_MOD, ID_BINARY_MULH, ID_BINARY_AND, ID_BINARY_ANDNOT, ID_BINARY_OR,
-    ID_BINARY_XOR, ID_BOARD_SET_ALL, ID_UNARY_INCREMENT, ID_UNARY_DECREMENT, ID_UNARY_NEGATE,
-    ID_SHIFT_RIGHT_1, ID_SHIFT_LEFT_1, ID_SHIFT_LEFT_8, ID_SHIFT_RIGHT_8,
+    ID_BINARY_ASSIGN, ID_BINARY_ADD,    ID_BINARY_SUB,      ID_BINARY_MUL,      ID_BINARY_DIV,
+    ID_BINARY_MOD,    ID_BINARY_MULH,   ID_BINARY_AND,      ID_BINARY_ANDNOT,   ID_BINARY_OR,
+    ID_BINARY_XOR,    ID_BOARD_SET_ALL, ID_UNARY_INCREMENT, ID_UNARY_DECREMENT, ID_UNARY_NEGATE,
+    ID_SHIFT_RIGHT_1, ID_SHIFT_LEFT_1,  ID_SHIFT_LEFT_8,    ID_SHIFT_RIGHT_8,
 };
 
-constexpr UINT Indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+constexpr UINT Indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                               ID_INDICATOR_SCRL};
 
 } // namespace
 
 const MessageMap* CMainFrame::GetMessageMap() const {
-    static const MessageMap map{nullptr, {
-        Command<&CMainFrame::OnMapping<MAP_LERF>>(ID_MAPPING_LERF),
-        Command<&CMainFrame::OnMapping<MAP_BERF>>(ID_MAPPING_BERF),
-        Command<&CMainFrame::OnMapping<MAP_LEFR>>(ID_MAPPING_LEFR),
-        Command<&CMainFrame::OnMapping<MAP_BEFR>>(ID_MAPPING_BEFR),
-        Command<&CMainFrame::OnMapping<MAP_LERBEF>>(ID_MAPPING_LERBEF),
-        Command<&CMainFrame::OnMapping<MAP_BERLEF>>(ID_MAPPING_BERLEF),
-        Command<&CMainFrame::OnMapping<MAP_LEFBER>>(ID_MAPPING_LEFBER),
-        Command<&CMainFrame::OnMapping<MAP_BEFLER>>(ID_MAPPING_BEFLER),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LERF>>(ID_MAPPING_LERF),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BERF>>(ID_MAPPING_BERF),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LEFR>>(ID_MAPPING_LEFR),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BEFR>>(ID_MAPPING_BEFR),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LERBEF>>(ID_MAPPING_LERBEF),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BERLEF>>(ID_MAPPING_BERLEF),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LEFBER>>(ID_MAPPING_LEFBER),
-        UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BEFLER>>(ID_MAPPING_BEFLER),
-        Command<&CMainFrame::OnShowConstantsMenu>(ID_SHOW_CONSTANTS_MENU),
-    }};
+    static const MessageMap map{
+        nullptr,
+        {
+            Command<&CMainFrame::OnMapping<MAP_LERF>>(ID_MAPPING_LERF),
+            Command<&CMainFrame::OnMapping<MAP_BERF>>(ID_MAPPING_BERF),
+            Command<&CMainFrame::OnMapping<MAP_LEFR>>(ID_MAPPING_LEFR),
+            Command<&CMainFrame::OnMapping<MAP_BEFR>>(ID_MAPPING_BEFR),
+            Command<&CMainFrame::OnMapping<MAP_LERBEF>>(ID_MAPPING_LERBEF),
+            Command<&CMainFrame::OnMapping<MAP_BERLEF>>(ID_MAPPING_BERLEF),
+            Command<&CMainFrame::OnMapping<MAP_LEFBER>>(ID_MAPPING_LEFBER),
+            Command<&CMainFrame::OnMapping<MAP_BEFLER>>(ID_MAPPING_BEFLER),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LERF>>(ID_MAPPING_LERF),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BERF>>(ID_MAPPING_BERF),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LEFR>>(ID_MAPPING_LEFR),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BEFR>>(ID_MAPPING_BEFR),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LERBEF>>(ID_MAPPING_LERBEF),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BERLEF>>(ID_MAPPING_BERLEF),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_LEFBER>>(ID_MAPPING_LEFBER),
+            UpdateUI<&CMainFrame::OnUpdateMapping<MAP_BEFLER>>(ID_MAPPING_BEFLER),
+            Command<&CMainFrame::OnShowConstantsMenu>(ID_SHOW_CONSTANTS_MENU),
+        }};
     return &map;
 }
 
@@ -70,12 +74,15 @@ int CMainFrame::OnCreate() {
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(Indicators, 4))
         return -1;
-    for (const auto& b : bars) b.bar.SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    for (const auto& b : bars)
+        b.bar.SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     m_wndBinaryBar.SetWindowText("Binary Operands");
     m_wndUnaryBar.SetWindowText("Unary Operands");
     m_wndToolBar.SetWindowText("Toolbar");
-    for (const UINT id : DropDownButtons) SetDropDownButton(id);
-    for (const auto& b : bars) b.bar.EnableDocking(CBRS_ALIGN_ANY);
+    for (const UINT id : DropDownButtons)
+        SetDropDownButton(id);
+    for (const auto& b : bars)
+        b.bar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     DockControlBar(&m_wndUnaryBar);
@@ -99,7 +106,8 @@ void CMainFrame::SetDropDownButton(UINT id) {
 void CMainFrame::RedrawAllViews() {
     for (CDocTemplate* tmpl : TheApp().DocTemplates())
         for (CDocument* doc : tmpl->Documents())
-            for (CView* view : doc->Views()) view->Invalidate(TRUE);
+            for (CView* view : doc->Views())
+                view->Invalidate(TRUE);
 }
 
 void CMainFrame::OnShowConstantsMenu() {
@@ -110,6 +118,7 @@ void CMainFrame::OnShowConstantsMenu() {
     CRect rect;
     m_wndUnaryBar.SendMessage(TB_GETRECT, ID_BOARD_SET_ALL, reinterpret_cast<LPARAM>(&rect));
     m_wndUnaryBar.ClientToScreen(&rect);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_VERTICAL, rect.left, rect.bottom, this, &rect);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_VERTICAL, rect.left,
+                          rect.bottom, this, &rect);
     menu.DestroyMenu();
 }

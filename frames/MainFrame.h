@@ -32,5 +32,7 @@ private:
         RedrawAllViews();
     }
     template <int Mode>
-    void OnUpdateMapping(CCmdUI* ui) { ui->SetCheck(m_mappingMode == Mode ? 1 : 0); }
+    void OnUpdateMapping(CCmdUI* ui) {
+        ui->SetCheck(m_mappingMode == Mode ? 1 : 0);
+    }
 };

@@ -61,9 +61,7 @@ constexpr const char* ClearedOperandList[] = {"___Document-Bitboards - History",
 // What FillOperandList re-selects when nothing is selected; no item has this text.
 constexpr const char* DefaultReselect = "0x0101010101010101 - A-File";
 
-bool isHeader(const std::string& text) {
-    return !text.empty() && text[0] == '_';
-}
+bool isHeader(const std::string& text) { return !text.empty() && text[0] == '_'; }
 
 } // namespace
 
@@ -202,13 +200,9 @@ void CChildFrame::TakeOperand() {
 }
 
 // Posts the set-focus, so that a command posted by the same notification runs first.
-void CChildFrame::ReturnFocusToView() {
-    PostMessage(WM_SETFOCUS);
-}
+void CChildFrame::ReturnFocusToView() { PostMessage(WM_SETFOCUS); }
 
-std::string CChildFrame::OperandEditText() const {
-    return m_wndOperandCombo.GetWindowText();
-}
+std::string CChildFrame::OperandEditText() const { return m_wndOperandCombo.GetWindowText(); }
 
 void CChildFrame::SetOperandEditText(const std::string& text) {
     m_wndOperandCombo.SetWindowText(text);

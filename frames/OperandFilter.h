@@ -10,9 +10,7 @@
 // The characters the edit field accepts left of the caret.
 inline constexpr const char* OperandChars = "0123456789abcdefABCDEFhHxX.";
 
-inline bool IsOperandChar(char c) {
-    return c != '\0' && std::strchr(OperandChars, c) != nullptr;
-}
+inline bool IsOperandChar(char c) { return c != '\0' && std::strchr(OperandChars, c) != nullptr; }
 
 struct FilteredOperandText {
     std::string text;

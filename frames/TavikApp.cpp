@@ -22,13 +22,14 @@ CTavikApp::CTavikApp() {
 }
 
 const MessageMap* CTavikApp::GetMessageMap() const {
-    static const MessageMap map{CWinApp::GetMessageMap(), {
-        Command<&CTavikApp::OnAppAbout>(ID_APP_ABOUT),
-        Command<&CTavikApp::OnWindowCloseAll>(ID_WINDOW_CLOSE_ALL),
-        Command<&CWinApp::OnFileNew>(ID_FILE_NEW),
-        Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
-        Command<&CWinApp::OnFilePrintSetup>(ID_FILE_PRINT_SETUP),
-    }};
+    static const MessageMap map{CWinApp::GetMessageMap(),
+                                {
+                                    Command<&CTavikApp::OnAppAbout>(ID_APP_ABOUT),
+                                    Command<&CTavikApp::OnWindowCloseAll>(ID_WINDOW_CLOSE_ALL),
+                                    Command<&CWinApp::OnFileNew>(ID_FILE_NEW),
+                                    Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
+                                    Command<&CWinApp::OnFilePrintSetup>(ID_FILE_PRINT_SETUP),
+                                }};
     return &map;
 }
 

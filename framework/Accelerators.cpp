@@ -4,8 +4,8 @@
 #include "Accelerators.h"
 
 #include "MessageQueue.h"
-#include "Wnd.h"
 #include "WinApp.h"
+#include "Wnd.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,41 +35,68 @@ constexpr UINT VK_NUMPAD0 = 0x60;
 
 // Keys that are not letters, digits or function keys.
 constexpr std::pair<int, UINT> KeyTable[] = {
-    {Qt::Key_Return, VK_RETURN},       {Qt::Key_Enter, VK_RETURN},
-    {Qt::Key_Escape, VK_ESCAPE},       {Qt::Key_Space, VK_SPACE},
-    {Qt::Key_Backspace, VK_BACK},      {Qt::Key_Tab, VK_TAB},
-    {Qt::Key_Backtab, VK_TAB},         {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},               {Qt::Key_Right, VK_RIGHT},
-    {Qt::Key_Down, VK_DOWN},           {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE},       {Qt::Key_Home, VK_HOME},
-    {Qt::Key_End, VK_END},             {Qt::Key_PageUp, VK_PRIOR},
-    {Qt::Key_PageDown, VK_NEXT},       {Qt::Key_Pause, 0x13},
-    {Qt::Key_CapsLock, 0x14},          {Qt::Key_Print, 0x2C},
-    {Qt::Key_Menu, 0x5D},              {Qt::Key_NumLock, 0x90},
+    {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Home, VK_HOME},
+    {Qt::Key_End, VK_END},
+    {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_Pause, 0x13},
+    {Qt::Key_CapsLock, 0x14},
+    {Qt::Key_Print, 0x2C},
+    {Qt::Key_Menu, 0x5D},
+    {Qt::Key_NumLock, 0x90},
     {Qt::Key_ScrollLock, 0x91},
     // The shifted digits of the US layout stand for their digit key.
-    {Qt::Key_ParenRight, '0'},         {Qt::Key_Exclam, '1'},
-    {Qt::Key_At, '2'},                 {Qt::Key_NumberSign, '3'},
-    {Qt::Key_Dollar, '4'},             {Qt::Key_Percent, '5'},
-    {Qt::Key_AsciiCircum, '6'},        {Qt::Key_Ampersand, '7'},
-    {Qt::Key_Asterisk, '8'},           {Qt::Key_ParenLeft, '9'},
-    {Qt::Key_Semicolon, VK_OEM_1},     {Qt::Key_Colon, VK_OEM_1},
-    {Qt::Key_Equal, VK_OEM_PLUS},      {Qt::Key_Plus, VK_OEM_PLUS},
-    {Qt::Key_Comma, VK_OEM_COMMA},     {Qt::Key_Less, VK_OEM_COMMA},
-    {Qt::Key_Minus, VK_OEM_MINUS},     {Qt::Key_Underscore, VK_OEM_MINUS},
-    {Qt::Key_Period, VK_OEM_PERIOD},   {Qt::Key_Greater, VK_OEM_PERIOD},
-    {Qt::Key_Slash, VK_OEM_2},         {Qt::Key_Question, VK_OEM_2},
-    {Qt::Key_QuoteLeft, VK_OEM_3},     {Qt::Key_AsciiTilde, VK_OEM_3},
-    {Qt::Key_BracketLeft, VK_OEM_4},   {Qt::Key_BraceLeft, VK_OEM_4},
-    {Qt::Key_Backslash, VK_OEM_5},     {Qt::Key_Bar, VK_OEM_5},
-    {Qt::Key_BracketRight, VK_OEM_6},  {Qt::Key_BraceRight, VK_OEM_6},
-    {Qt::Key_Apostrophe, VK_OEM_7},    {Qt::Key_QuoteDbl, VK_OEM_7},
+    {Qt::Key_ParenRight, '0'},
+    {Qt::Key_Exclam, '1'},
+    {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},
+    {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},
+    {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},
+    {Qt::Key_Asterisk, '8'},
+    {Qt::Key_ParenLeft, '9'},
+    {Qt::Key_Semicolon, VK_OEM_1},
+    {Qt::Key_Colon, VK_OEM_1},
+    {Qt::Key_Equal, VK_OEM_PLUS},
+    {Qt::Key_Plus, VK_OEM_PLUS},
+    {Qt::Key_Comma, VK_OEM_COMMA},
+    {Qt::Key_Less, VK_OEM_COMMA},
+    {Qt::Key_Minus, VK_OEM_MINUS},
+    {Qt::Key_Underscore, VK_OEM_MINUS},
+    {Qt::Key_Period, VK_OEM_PERIOD},
+    {Qt::Key_Greater, VK_OEM_PERIOD},
+    {Qt::Key_Slash, VK_OEM_2},
+    {Qt::Key_Question, VK_OEM_2},
+    {Qt::Key_QuoteLeft, VK_OEM_3},
+    {Qt::Key_AsciiTilde, VK_OEM_3},
+    {Qt::Key_BracketLeft, VK_OEM_4},
+    {Qt::Key_BraceLeft, VK_OEM_4},
+    {Qt::Key_Backslash, VK_OEM_5},
+    {Qt::Key_Bar, VK_OEM_5},
+    {Qt::Key_BracketRight, VK_OEM_6},
+    {Qt::Key_BraceRight, VK_OEM_6},
+    {Qt::Key_Apostrophe, VK_OEM_7},
+    {Qt::Key_QuoteDbl, VK_OEM_7},
 };
 
 // The numeric pad's operator keys.
 constexpr std::pair<int, UINT> KeypadTable[] = {
-    {Qt::Key_Plus, VK_ADD},       {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Asterisk, VK_MULTIPLY},
-    {Qt::Key_Slash, VK_DIVIDE},   {Qt::Key_Period, VK_DECIMAL}, {Qt::Key_Comma, VK_DECIMAL},
+    {Qt::Key_Plus, VK_ADD},     {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Asterisk, VK_MULTIPLY},
+    {Qt::Key_Slash, VK_DIVIDE}, {Qt::Key_Period, VK_DECIMAL}, {Qt::Key_Comma, VK_DECIMAL},
 };
 
 UINT virtualKey(int key, bool keypad) {
@@ -126,7 +153,8 @@ bool insideMainWindow(const QWidget* w) {
 // widget (or the popup), else the focus widget, else the active window.
 QWidget* keyReceiver() {
     if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
-    if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     if (QWidget* focus = QApplication::focusWidget()) return focus;
     return QApplication::activeWindow();
 }
@@ -205,7 +233,8 @@ bool runKeyPath(QWidget* target, const KeyStroke& key) {
         if (consumed) return true;
     }
     if (const UINT cmd = acceleratorFor(target, key)) {
-        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
         return true;
     }
     return deliverPlain(wnd, own, handle, keyDown, key);
@@ -244,7 +273,9 @@ protected:
             (type == QEvent::WindowActivate && obj->isWidgetType() &&
              static_cast<QWidget*>(obj)->isWindow()))
             RefreshLockKeys();
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+            type != QEvent::ShortcutOverride)
+            return false;
         const auto* ke = static_cast<QKeyEvent*>(ev);
         if (type != QEvent::ShortcutOverride) RefreshLockKeys();
         if (type == QEvent::KeyRelease) return false;
@@ -279,8 +310,7 @@ KeyStroke TranslateKey(const QKeyEvent* e) {
     case Qt::Key_Control:
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-        return key;
+    case Qt::Key_Meta: return key;
     default: break;
     }
     key.vk = virtualKey(e->key(), key.keypad);
@@ -292,7 +322,8 @@ UINT MatchAccelerator(const AcceleratorResource& table, const KeyStroke& key) {
     for (const AccelRes& entry : table.entries) {
         if (entry.flags & FVIRTKEY) {
             if (key.vk == 0 || entry.key != key.vk) continue;
-            if (((entry.flags & FSHIFT) != 0) != key.shift || ((entry.flags & FCONTROL) != 0) != key.control ||
+            if (((entry.flags & FSHIFT) != 0) != key.shift ||
+                ((entry.flags & FCONTROL) != 0) != key.control ||
                 ((entry.flags & FALT) != 0) != key.alt)
                 continue;
             // Where the layout types digits with Shift, Shift + digit key stays a digit.
@@ -318,7 +349,8 @@ BOOL PassKeyToFocus(MSG*) {
 
 bool IsEditControlKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
-    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0,
+               alt = GetKeyState(VK_MENU) < 0;
     const bool onlyControl = control && !shift && !alt, onlyShift = shift && !control && !alt;
     switch (msg.wParam) {
     case 'V':
@@ -336,7 +368,8 @@ short GetKeyState(int vk) {
     bool down = false;
     if (g_inFlight.active) {
         const KeyStroke& key = g_inFlight.key;
-        down = (vk == static_cast<int>(VK_SHIFT) && key.shift) || (vk == static_cast<int>(VK_CONTROL) && key.control) ||
+        down = (vk == static_cast<int>(VK_SHIFT) && key.shift) ||
+               (vk == static_cast<int>(VK_CONTROL) && key.control) ||
                (vk == static_cast<int>(VK_MENU) && key.alt);
     } else {
         const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();

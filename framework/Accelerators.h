@@ -8,8 +8,8 @@
 // OnKeyDown or OnChar.
 #pragma once
 
-#include "MessageQueue.h"
 #include "LockKeys.h"
+#include "MessageQueue.h"
 #include "Resources.h"
 
 class QKeyEvent;
@@ -17,8 +17,8 @@ class QObject;
 
 // A key press in the window system's terms.
 struct KeyStroke {
-    UINT vk = 0;         // virtual-key code, 0 if the key has none
-    UINT ch = 0;         // the typed character (8-bit), 0 if none
+    UINT vk = 0; // virtual-key code, 0 if the key has none
+    UINT ch = 0; // the typed character (8-bit), 0 if none
     bool shift = false, control = false, alt = false;
     bool keypad = false;
 };

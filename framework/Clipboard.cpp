@@ -75,9 +75,7 @@ struct OpenState {
 OpenState g_open;
 ClipboardBackend* g_pInstalled = nullptr;
 
-ClipboardBackend* Backend() {
-    return g_pInstalled ? g_pInstalled : QtBackend();
-}
+ClipboardBackend* Backend() { return g_pInstalled ? g_pInstalled : QtBackend(); }
 
 } // namespace
 
@@ -131,6 +129,4 @@ ClipboardBackend* SetClipboardBackend(ClipboardBackend* backend) {
 
 FakeClipboard::FakeClipboard() : m_pPrevious(SetClipboardBackend(this)) {}
 
-FakeClipboard::~FakeClipboard() {
-    SetClipboardBackend(m_pPrevious);
-}
+FakeClipboard::~FakeClipboard() { SetClipboardBackend(m_pPrevious); }

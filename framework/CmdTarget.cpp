@@ -1,18 +1,21 @@
 #include "CmdTarget.h"
 
-bool CCmdTarget::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) { return DispatchFromMap(nID, nCode, extra); }
+bool CCmdTarget::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
+    return DispatchFromMap(nID, nCode, extra);
+}
 
 bool CCmdTarget::DispatchFromMap(UINT nID, int nCode, CmdMsgExtra* extra) {
     using Kind = MessageMapEntry::Kind;
     const bool notify = extra && extra->notify;
-    const Kind wanted = notify                           ? Kind::Notify
-                        : nCode == CN_COMMAND            ? Kind::Command
-                        : nCode == CN_UPDATE_COMMAND_UI  ? Kind::UpdateUI
-                                                         : Kind::ControlCode;
+    const Kind wanted = notify                          ? Kind::Notify
+                        : nCode == CN_COMMAND           ? Kind::Command
+                        : nCode == CN_UPDATE_COMMAND_UI ? Kind::UpdateUI
+                                                        : Kind::ControlCode;
     for (const MessageMap* map = GetMessageMap(); map; map = map->base) {
         for (const MessageMapEntry& e : map->entries) {
             if (e.kind != wanted || nID < e.first || nID > e.last) continue;
-            if ((wanted == Kind::Notify || wanted == Kind::ControlCode) && e.code != nCode) continue;
+            if ((wanted == Kind::Notify || wanted == Kind::ControlCode) && e.code != nCode)
+                continue;
             if (extra && extra->probe) return true;
             switch (wanted) {
             case Kind::Command:

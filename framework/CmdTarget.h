@@ -65,38 +65,68 @@ using ClassOf = typename MemberClass<decltype(Handler)>::type;
 template <auto Handler>
 MessageMapEntry Command(UINT id) {
     using C = detail::ClassOf<Handler>;
-    return {MessageMapEntry::Kind::Command, id, id, 0,
-            [](CCmdTarget* t, UINT) { (static_cast<C*>(t)->*Handler)(); }, {}, {}};
+    return {MessageMapEntry::Kind::Command,
+            id,
+            id,
+            0,
+            [](CCmdTarget* t, UINT) { (static_cast<C*>(t)->*Handler)(); },
+            {},
+            {}};
 }
 template <auto Handler>
 MessageMapEntry CommandRange(UINT first, UINT last) {
     using C = detail::ClassOf<Handler>;
-    return {MessageMapEntry::Kind::Command, first, last, 0,
-            [](CCmdTarget* t, UINT id) { (static_cast<C*>(t)->*Handler)(id); }, {}, {}};
+    return {MessageMapEntry::Kind::Command,
+            first,
+            last,
+            0,
+            [](CCmdTarget* t, UINT id) { (static_cast<C*>(t)->*Handler)(id); },
+            {},
+            {}};
 }
 template <auto Handler>
 MessageMapEntry UpdateUI(UINT id) {
     using C = detail::ClassOf<Handler>;
-    return {MessageMapEntry::Kind::UpdateUI, id, id, 0, {},
-            [](CCmdTarget* t, CCmdUI* ui) { (static_cast<C*>(t)->*Handler)(ui); }, {}};
+    return {MessageMapEntry::Kind::UpdateUI,
+            id,
+            id,
+            0,
+            {},
+            [](CCmdTarget* t, CCmdUI* ui) { (static_cast<C*>(t)->*Handler)(ui); },
+            {}};
 }
 template <auto Handler>
 MessageMapEntry UpdateUIRange(UINT first, UINT last) {
     using C = detail::ClassOf<Handler>;
-    return {MessageMapEntry::Kind::UpdateUI, first, last, 0, {},
-            [](CCmdTarget* t, CCmdUI* ui) { (static_cast<C*>(t)->*Handler)(ui); }, {}};
+    return {MessageMapEntry::Kind::UpdateUI,
+            first,
+            last,
+            0,
+            {},
+            [](CCmdTarget* t, CCmdUI* ui) { (static_cast<C*>(t)->*Handler)(ui); },
+            {}};
 }
 template <auto Handler>
 MessageMapEntry Notify(int code, UINT first, UINT last) {
     using C = detail::ClassOf<Handler>;
-    return {MessageMapEntry::Kind::Notify, first, last, code, {}, {},
+    return {MessageMapEntry::Kind::Notify,
+            first,
+            last,
+            code,
+            {},
+            {},
             [](CCmdTarget* t, NMHDR* n, LRESULT* r) { (static_cast<C*>(t)->*Handler)(n, r); }};
 }
 template <auto Handler>
 MessageMapEntry Control(int code, UINT id) {
     using C = detail::ClassOf<Handler>;
-    return {MessageMapEntry::Kind::ControlCode, id, id, code,
-            [](CCmdTarget* t, UINT) { (static_cast<C*>(t)->*Handler)(); }, {}, {}};
+    return {MessageMapEntry::Kind::ControlCode,
+            id,
+            id,
+            code,
+            [](CCmdTarget* t, UINT) { (static_cast<C*>(t)->*Handler)(); },
+            {},
+            {}};
 }
 
 // What OnCmdMsg may carry besides the id: the state object of an update, or a

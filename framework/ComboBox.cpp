@@ -67,7 +67,8 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
     m->list->setFocusPolicy(Qt::NoFocus);
     m->list->setUniformItemSizes(true);
     m->list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m->list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
     // The list window is never active: draw its selection as in an active window.
     QPalette palette = m->list->palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -76,7 +77,8 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
     m->list->setFrameShape(QFrame::Box);
     m->list->setLineWidth(1);
     m->list->setFont(frame->font());
-    for (const std::string& s : m->items) m->list->addItem(QString::fromStdString(s));
+    for (const std::string& s : m->items)
+        m->list->addItem(QString::fromStdString(s));
     m->droppedHeight = rect.Height();
     frame->setGeometry(rect.left, rect.top, rect.Width(), m->closedHeight());
     Impl::boxes().push_back(m.get());
@@ -156,7 +158,9 @@ int CComboBox::GetLBText(int index, std::string& text) const {
     return static_cast<int>(text.size());
 }
 
-std::string CComboBox::GetLBText(int index) const { return m->valid(index) ? m->items[index] : std::string(); }
+std::string CComboBox::GetLBText(int index) const {
+    return m->valid(index) ? m->items[index] : std::string();
+}
 
 int CComboBox::SetTopIndex(int index) {
     if (!m->valid(index)) return CB_ERR;
@@ -194,7 +198,9 @@ int CComboBox::SetDroppedWidth(UINT width) {
     return GetDroppedWidth();
 }
 
-int CComboBox::GetDroppedWidth() const { return std::max(m->droppedWidth, m->frame ? m->frame->width() : 0); }
+int CComboBox::GetDroppedWidth() const {
+    return std::max(m->droppedWidth, m->frame ? m->frame->width() : 0);
+}
 
 int CComboBox::SetExtendedUI(BOOL extended) {
     m->extendedUI = extended != FALSE;
@@ -251,7 +257,9 @@ QWidget* CComboBox::ListWidget() const { return m->list; }
 QWidget* CComboBox::ButtonWidget() const { return m->arrow; }
 
 LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto text = [lParam] { return lParam ? std::string(reinterpret_cast<const char*>(lParam)) : std::string(); };
+    const auto text = [lParam] {
+        return lParam ? std::string(reinterpret_cast<const char*>(lParam)) : std::string();
+    };
     switch (message) {
     case WM_SETTEXT: SetWindowText(text()); return TRUE;
     case WM_CHAR: m->typeChar(static_cast<UINT>(wParam)); return 0;
@@ -262,8 +270,9 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(sel);
     }
     case CB_LIMITTEXT: return LimitText(static_cast<int>(wParam));
-    case CB_SETEDITSEL: return SetEditSel(static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
-                                          static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam))));
+    case CB_SETEDITSEL:
+        return SetEditSel(static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                          static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam))));
     case CB_ADDSTRING: return AddString(text());
     case CB_DELETESTRING: return DeleteString(static_cast<UINT>(wParam));
     case CB_GETCOUNT: return GetCount();
@@ -271,10 +280,13 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_GETLBTEXT: {
         std::string s;
         const int n = GetLBText(static_cast<int>(wParam), s);
-        if (n != CB_ERR && lParam) std::copy(s.c_str(), s.c_str() + s.size() + 1, reinterpret_cast<char*>(lParam));
+        if (n != CB_ERR && lParam)
+            std::copy(s.c_str(), s.c_str() + s.size() + 1, reinterpret_cast<char*>(lParam));
         return n;
     }
-    case CB_GETLBTEXTLEN: return m->valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(m->items[wParam].size()) : CB_ERR;
+    case CB_GETLBTEXTLEN:
+        return m->valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(m->items[wParam].size())
+                                                  : CB_ERR;
     case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), text());
     case CB_RESETCONTENT: ResetContent(); return CB_OKAY;
     case CB_SETCURSEL: return SetCurSel(static_cast<int>(wParam));

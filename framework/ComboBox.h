@@ -72,9 +72,9 @@ public:
     // the item of that text, and read the selected item's text).
     BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
 
-    int AddString(const std::string& text);                 // index, or CB_ERR
-    int InsertString(int index, const std::string& text);   // -1 appends
-    int DeleteString(UINT index);                           // count left, or CB_ERR
+    int AddString(const std::string& text);               // index, or CB_ERR
+    int InsertString(int index, const std::string& text); // -1 appends
+    int DeleteString(UINT index);                         // count left, or CB_ERR
     void ResetContent();
     // Whole text, any letter case; searches after start (-1: from the top), wrapping.
     int FindStringExact(int start, const std::string& text) const;
@@ -82,7 +82,7 @@ public:
     int GetCurSel() const;
     // Selects index (-1: none) and sets the edit text; sends no notification.
     int SetCurSel(int index);
-    int GetLBText(int index, std::string& text) const;      // length, or CB_ERR
+    int GetLBText(int index, std::string& text) const; // length, or CB_ERR
     std::string GetLBText(int index) const;
     int SetTopIndex(int index);
     int GetTopIndex() const;

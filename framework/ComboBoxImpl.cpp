@@ -5,8 +5,8 @@
 #include "ComboBoxWidgets.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
@@ -25,7 +25,8 @@ bool CComboBox::Impl::notify(int code) {
     const HWND h = self->m_hWnd;
     CWnd* parent = self->GetParent();
     if (!h || !parent) return alive(h);
-    parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(self->m_nID), static_cast<WORD>(code)),
+    parent->SendMessage(WM_COMMAND,
+                        MAKEWPARAM(static_cast<WORD>(self->m_nID), static_cast<WORD>(code)),
                         static_cast<LPARAM>(h));
     return alive(h);
 }
@@ -55,13 +56,16 @@ int CComboBox::Impl::itemHeight() const {
     const int h = list && list->count() > 0 ? list->sizeHintForRow(0) : lineHeight();
     return std::max(1, h);
 }
-int CComboBox::Impl::visibleRows() const { return std::max(1, (droppedHeight - closedHeight() - ListBorder) / itemHeight()); }
+int CComboBox::Impl::visibleRows() const {
+    return std::max(1, (droppedHeight - closedHeight() - ListBorder) / itemHeight());
+}
 
 void CComboBox::Impl::layOut() {
     if (!frame || !arrow || !list) return;
     const int h = closedHeight();
     frame->setFixedHeight(h);
-    const int bw = std::min(frame->width(), frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 1);
+    const int bw =
+        std::min(frame->width(), frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 1);
     arrow->setGeometry(frame->width() - bw, 0, bw, h);
     QWidget* field = edit ? static_cast<QWidget*>(edit.data()) : display.data();
     if (!field) return;
@@ -235,7 +239,8 @@ void CComboBox::Impl::typeChar(UINT ch) {
 int CComboBox::Impl::visibleTextWidth() const {
     QStyleOptionFrame opt;
     opt.initFrom(edit);
-    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    opt.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
     const QMargins m = edit->textMargins();
     const QRect r = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
     constexpr int HorizontalMargin = 2, CursorWidth = 1;
@@ -282,7 +287,9 @@ void CComboBox::Impl::watchFocus() {
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // Copies the list: a handler may create or destroy boxes.
         const std::vector<Impl*> all = boxes();
-        const auto live = [](Impl* b) { return std::find(boxes().begin(), boxes().end(), b) != boxes().end(); };
+        const auto live = [](Impl* b) {
+            return std::find(boxes().begin(), boxes().end(), b) != boxes().end();
+        };
         std::vector<Impl*> gained;
         for (Impl* b : all) {
             if (!live(b) || !b->frame) continue;
@@ -291,7 +298,9 @@ void CComboBox::Impl::watchFocus() {
             if (!was && is) gained.push_back(b);
         }
         for (Impl* b : gained)
-            if (live(b) && b->frame && !b->hasFocus && inside(QApplication::focusWidget(), b->frame)) b->gainFocus();
+            if (live(b) && b->frame && !b->hasFocus &&
+                inside(QApplication::focusWidget(), b->frame))
+                b->gainFocus();
     });
 }
 
@@ -304,7 +313,9 @@ void CComboBox::Impl::detach() {
     if (edit) {
         QObject::disconnect(edit, nullptr, frame, nullptr);
         static_cast<ComboEdit*>(edit.data())->m = nullptr;
-        if (auto* v = const_cast<ComboValidator*>(static_cast<const ComboValidator*>(edit->validator()))) v->m = nullptr;
+        if (auto* v =
+                const_cast<ComboValidator*>(static_cast<const ComboValidator*>(edit->validator())))
+            v->m = nullptr;
     }
     if (display) static_cast<ComboDisplay*>(display.data())->m = nullptr;
     if (arrow) QObject::disconnect(arrow, nullptr, frame, nullptr);

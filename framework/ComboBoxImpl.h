@@ -25,21 +25,23 @@ constexpr int DefaultTextLimit = 0x7FFFFFFE;
 constexpr int ClosedPadding = 8;
 constexpr int ListBorder = 2;
 
-inline bool inside(const QWidget* w, const QWidget* root) { return w && root && (w == root || root->isAncestorOf(w)); }
+inline bool inside(const QWidget* w, const QWidget* root) {
+    return w && root && (w == root || root->isAncestorOf(w));
+}
 
 } // namespace combobox
 
 struct CComboBox::Impl {
     CComboBox* self = nullptr;
-    QPointer<QWidget> frame;         // the window's widget
-    QPointer<QLineEdit> edit;        // CBS_DROPDOWN
-    QPointer<QWidget> display;       // CBS_DROPDOWNLIST: shows the selected item
+    QPointer<QWidget> frame;   // the window's widget
+    QPointer<QLineEdit> edit;  // CBS_DROPDOWN
+    QPointer<QWidget> display; // CBS_DROPDOWNLIST: shows the selected item
     QPointer<QToolButton> arrow;
-    QPointer<QListWidget> list;      // the list window
+    QPointer<QListWidget> list; // the list window
     std::vector<std::string> items;
     int curSel = CB_ERR;
     int topIndex = 0;
-    int droppedHeight = 0;           // the height of box and list together
+    int droppedHeight = 0; // the height of box and list together
     int droppedWidth = 0;
     int textLimit = combobox::DefaultTextLimit;
     int reserved = 0;
@@ -47,7 +49,7 @@ struct CComboBox::Impl {
     bool extendedUI = false;
     bool hasFocus = false;
     bool syncing = false;
-    QString shownText;               // the edit text before the change being validated
+    QString shownText; // the edit text before the change being validated
 
     bool autoHScroll() const { return (self->m_style & CBS_AUTOHSCROLL) != 0; }
     bool valid(int i) const { return i >= 0 && i < static_cast<int>(items.size()); }
@@ -56,7 +58,9 @@ struct CComboBox::Impl {
     // Sends the notification to the parent; false if the handler destroyed the box.
     bool notify(int code);
 
-    QString itemText(int i) const { return valid(i) ? QString::fromStdString(items[i]) : QString(); }
+    QString itemText(int i) const {
+        return valid(i) ? QString::fromStdString(items[i]) : QString();
+    }
     QString text() const { return edit ? edit->text() : itemText(curSel); }
     // Keeps the window title (what CWnd's Get/SetWindowText read and write) equal to the
     // text the box shows.

@@ -66,7 +66,9 @@ void ComboDisplay::wheelEvent(QWheelEvent* e) {
     if (m) m->wheel(e);
 }
 
-QValidator::State ComboValidator::validate(QString& input, int&) const { return !m || m->fits(input) ? Acceptable : Invalid; }
+QValidator::State ComboValidator::validate(QString& input, int&) const {
+    return !m || m->fits(input) ? Acceptable : Invalid;
+}
 
 void ComboList::mouseReleaseEvent(QMouseEvent* e) {
     QListWidget::mouseReleaseEvent(e);
@@ -98,7 +100,8 @@ bool DropFilter::keyPress(QObject* obj, QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     // An accelerator on one of these keys runs first, as it would in the window system.
     const CWinApp* app = AfxGetApp();
-    if (app && app->Accelerators() && MatchAccelerator(*app->Accelerators(), TranslateKey(e))) return false;
+    if (app && app->Accelerators() && MatchAccelerator(*app->Accelerators(), TranslateKey(e)))
+        return false;
     return box->listKey(e);
 }
 

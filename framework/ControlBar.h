@@ -45,7 +45,8 @@ public:
     CToolBar();
     ~CToolBar() override;
 
-    BOOL CreateEx(CFrameWnd* parent, DWORD toolbarStyle, DWORD style, CRect borders = CRect(), UINT id = AFX_IDW_TOOLBAR);
+    BOOL CreateEx(CFrameWnd* parent, DWORD toolbarStyle, DWORD style, CRect borders = CRect(),
+                  UINT id = AFX_IDW_TOOLBAR);
     BOOL LoadToolBar(const ToolBarResource& res);
 
     int CommandToIndex(UINT id) const; // -1 if missing
@@ -92,7 +93,8 @@ public:
     CStatusBar();
     ~CStatusBar() override;
 
-    BOOL Create(CFrameWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
+    BOOL Create(CFrameWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT id = AFX_IDW_STATUS_BAR);
     BOOL SetIndicators(const UINT* ids, int count);
     int GetCount() const;
     UINT GetItemID(int index) const;

@@ -40,7 +40,8 @@ double cellPerEm(const QFont& font) {
 
 void CFont::LoadExtraFonts() {
     static const bool loaded = [] {
-        for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        for (const char* path :
+             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
             QFontDatabase::addApplicationFont(QString::fromLatin1(path));
         return true;
     }();
@@ -71,7 +72,8 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
     m_lf = *lf;
     const bool fixed = (lf->lfPitchAndFamily & 3) == FIXED_PITCH;
     QFont font(ResolveFamily(lf->lfFaceName, fixed));
-    font.setStyleStrategy(lf->lfQuality == PROOF_QUALITY ? QFont::PreferQuality : QFont::PreferDefault);
+    font.setStyleStrategy(lf->lfQuality == PROOF_QUALITY ? QFont::PreferQuality
+                                                         : QFont::PreferDefault);
     if (fixed) font.setFixedPitch(true);
     font.setItalic(lf->lfItalic != 0);
     font.setUnderline(lf->lfUnderline != 0);
@@ -135,7 +137,8 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
 
 CDC::~CDC() = default;
 
-template <typename Step> void CDC::draw(Step step) {
+template <typename Step>
+void CDC::draw(Step step) {
     step(*m_painter);
     if (m_shadow) step(m_shadow->painter);
 }
@@ -163,7 +166,8 @@ constexpr int ThreadlessRows = 64;
 
 // Qt fills a clip that is not one rectangle span by span, spread over threads from some
 // hundred rows on; a rectangle wholly inside the clip is filled the same without it.
-template <typename Step> void CDC::drawInside(const QRect& r, Step step) {
+template <typename Step>
+void CDC::drawInside(const QRect& r, Step step) {
     const bool inside = m_clip && std::any_of(m_clip->begin(), m_clip->end(),
                                               [&](const QRect& c) { return c.contains(r); });
     draw([&](QPainter& p) {
@@ -234,7 +238,9 @@ void CDC::DrawImage(int x, int y, const QImage& image) {
     });
 }
 
-void CDC::FillRect(const CRect& r, CBrush* brush) { FillSolidRect(r, brush ? brush->Color() : RGB(255, 255, 255)); }
+void CDC::FillRect(const CRect& r, CBrush* brush) {
+    FillSolidRect(r, brush ? brush->Color() : RGB(255, 255, 255));
+}
 
 BOOL CDC::Ellipse(const CRect& r) {
     if (r.IsRectEmpty()) return TRUE;
@@ -268,7 +274,8 @@ QFont CDC::currentQFont() const {
 
 CSize CDC::GetTextExtent(const std::string& text) const {
     const QFontMetrics fm(currentQFont(), m_painter->device());
-    return {fm.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size()))), fm.height()};
+    return {fm.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size()))),
+            fm.height()};
 }
 
 BOOL CDC::TextOut(int x, int y, const std::string& text) {

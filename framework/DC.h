@@ -141,10 +141,12 @@ public:
 private:
     QFont currentQFont() const;
     // Runs a drawing step on the device and on the shadow page, if there is one.
-    template <typename Step> void draw(Step step);
+    template <typename Step>
+    void draw(Step step);
     // Runs a drawing step that stays within the rectangle, without the clip where the clip
     // holds all of the rectangle.
-    template <typename Step> void drawInside(const QRect& r, Step step);
+    template <typename Step>
+    void drawInside(const QRect& r, Step step);
 
     // A device that cannot invert (a printer, the print preview) gets a raster copy of the page
     // in logical pixels, drawn alongside, from which the focus rectangle reads the colours

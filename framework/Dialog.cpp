@@ -91,7 +91,8 @@ struct Releasable {
     virtual void Release() = 0;
 };
 
-template <class Base> class ItemWnd : public Base, public Releasable {
+template <class Base>
+class ItemWnd : public Base, public Releasable {
 public:
     void Release() override {
         MessageQueue::Instance().Unregister(this->m_hWnd);
@@ -117,12 +118,8 @@ private:
 
 // ---- CEdit -----------------------------------------------------------------------------
 
-QPlainTextEdit* CEdit::PlainTextEdit() const {
-    return qobject_cast<QPlainTextEdit*>(Widget());
-}
-QLineEdit* CEdit::LineEdit() const {
-    return qobject_cast<QLineEdit*>(Widget());
-}
+QPlainTextEdit* CEdit::PlainTextEdit() const { return qobject_cast<QPlainTextEdit*>(Widget()); }
+QLineEdit* CEdit::LineEdit() const { return qobject_cast<QLineEdit*>(Widget()); }
 
 void CEdit::SetWindowText(const std::string& text) {
     if (auto* plain = PlainTextEdit()) {
@@ -221,13 +218,9 @@ CDialog::~CDialog() {
     if (m_hWnd) destroyItems();
 }
 
-QDialog* CDialog::DialogWidget() const {
-    return qobject_cast<QDialog*>(Widget());
-}
+QDialog* CDialog::DialogWidget() const { return qobject_cast<QDialog*>(Widget()); }
 
-CSize CDialog::GetBaseUnits() const {
-    return m_baseUnits;
-}
+CSize CDialog::GetBaseUnits() const { return m_baseUnits; }
 
 void CDialog::MapDialogRect(CRect* rect) const {
     rect->left = mulDiv(rect->left, m_baseUnits.cx, 4);
@@ -416,9 +409,7 @@ void CDialog::OnOK() {
     if (UpdateData(TRUE)) EndDialog(static_cast<int>(IDOK));
 }
 
-void CDialog::OnCancel() {
-    EndDialog(static_cast<int>(IDCANCEL));
-}
+void CDialog::OnCancel() { EndDialog(static_cast<int>(IDCANCEL)); }
 
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass doc, CRuntimeClass frame, CRuntimeClass view)
+CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass doc, CRuntimeClass frame,
+                           CRuntimeClass view)
     : m_nIDResource(nIDResource), m_docClass(std::move(doc)), m_frameClass(std::move(frame)),
       m_viewClass(std::move(view)) {
     if (CWinApp* app = AfxGetApp()) {
@@ -21,7 +22,8 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass doc, CRuntimeClass fr
 }
 
 CDocTemplate::~CDocTemplate() {
-    for (CDocument* doc : m_docList) doc->m_pDocTemplate = nullptr;
+    for (CDocument* doc : m_docList)
+        doc->m_pDocTemplate = nullptr;
     delete m_menu;
 }
 
@@ -66,7 +68,9 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other) {
     }
     CCreateContext context{this, doc, other};
     // A failed load destroys the frame, which deletes itself.
-    if (!frame->LoadFrame(m_nIDResource, WS_CHILD | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, main, &context)) return nullptr;
+    if (!frame->LoadFrame(m_nIDResource, WS_CHILD | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, main,
+                          &context))
+        return nullptr;
     return frame;
 }
 
@@ -105,5 +109,6 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, BOOL makeVisi
 
 void CDocTemplate::CloseAllDocuments(BOOL) {
     const std::vector<CDocument*> docs = m_docList;
-    for (CDocument* doc : docs) doc->OnCloseDocument();
+    for (CDocument* doc : docs)
+        doc->OnCloseDocument();
 }

@@ -31,7 +31,15 @@ class CDocTemplate {
 public:
     // The template string's fields, split at '\n': window title, document name, new-file
     // name, filter, extension, registry type, type name.
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
 
     CDocTemplate(UINT nIDResource, CRuntimeClass doc, CRuntimeClass frame, CRuntimeClass view);
     virtual ~CDocTemplate();

@@ -96,7 +96,8 @@ bool CFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
 void CFrameWnd::AddControlBar(CControlBar* bar) { m_controlBars.push_back(bar); }
 
 void CFrameWnd::RemoveControlBar(CControlBar* bar) {
-    m_controlBars.erase(std::remove(m_controlBars.begin(), m_controlBars.end(), bar), m_controlBars.end());
+    m_controlBars.erase(std::remove(m_controlBars.begin(), m_controlBars.end(), bar),
+                        m_controlBars.end());
     if (m_statusBar == bar) m_statusBar = nullptr;
 }
 
@@ -158,7 +159,8 @@ CView* CFrameWnd::CreateView(CCreateContext* context) {
     if (context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(view);
     const QSize size = m_mainWindow->size();
     constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-    if (!view->Create(this, CRect(0, 0, size.width(), size.height()), WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) {
+    if (!view->Create(this, CRect(0, 0, size.width(), size.height()), WS_CHILD | WS_VISIBLE,
+                      AFX_IDW_PANE_FIRST)) {
         return nullptr; // the view deleted itself in PostNcDestroy
     }
     view->Widget()->setFocusPolicy(Qt::StrongFocus);

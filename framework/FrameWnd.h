@@ -146,7 +146,8 @@ public:
 
     // Creates the child frame in the main frame's MDI area, sends WM_CREATE, then creates
     // the view from the context. Returns FALSE if any step fails.
-    virtual BOOL LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent, CCreateContext* context);
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent,
+                           CCreateContext* context);
 
     CMDIFrameWnd* GetMDIFrame() const { return m_mdiFrame; }
     QMdiSubWindow* SubWindow() const { return m_subWindow; }

@@ -49,15 +49,11 @@ LockKeyState readPlatform() {
 
 } // namespace
 
-void SetLockKeySource(LockKeySource source) {
-    g_source = std::move(source);
-}
+void SetLockKeySource(LockKeySource source) { g_source = std::move(source); }
 
 LockKeyState RefreshLockKeys() {
     g_locks = g_source ? g_source() : readPlatform();
     return g_locks;
 }
 
-LockKeyState CurrentLockKeys() {
-    return g_locks;
-}
+LockKeyState CurrentLockKeys() { return g_locks; }

@@ -48,7 +48,8 @@ protected:
             widget = static_cast<QWidget*>(obj);
             reason = static_cast<QFocusEvent*>(e)->reason();
         }
-        if (e->type() == QEvent::MouseButtonPress && obj->isWidgetType()) ActivateOnPress(static_cast<QWidget*>(obj));
+        if (e->type() == QEvent::MouseButtonPress && obj->isWidgetType())
+            ActivateOnPress(static_cast<QWidget*>(obj));
         return false;
     }
 
@@ -78,8 +79,8 @@ FocusReasonWatch* focusWatch() {
 bool clickedInto(const CMDIChildWnd* child) {
     const QWidget* focus = QApplication::focusWidget();
     const FocusReasonWatch* watch = focusWatch();
-    return focus && child->SubWindow() && child->SubWindow()->isAncestorOf(focus) && watch && watch->widget == focus &&
-           watch->reason == Qt::MouseFocusReason;
+    return focus && child->SubWindow() && child->SubWindow()->isAncestorOf(focus) && watch &&
+           watch->widget == focus && watch->reason == Qt::MouseFocusReason;
 }
 
 // Returns where the cascade puts the window after the one at previous: one caption and
@@ -263,7 +264,8 @@ void CMDIFrameWnd::handleWindowCommand(UINT id) {
         CDocument* doc = active ? active->GetActiveDocument() : nullptr;
         CDocTemplate* tmpl = doc ? doc->GetDocTemplate() : nullptr;
         if (!tmpl) break;
-        if (CFrameWnd* frame = tmpl->CreateNewFrame(doc, active)) tmpl->InitialUpdateFrame(frame, doc, TRUE);
+        if (CFrameWnd* frame = tmpl->CreateNewFrame(doc, active))
+            tmpl->InitialUpdateFrame(frame, doc, TRUE);
         break;
     }
     default: break;
@@ -273,10 +275,12 @@ void CMDIFrameWnd::handleWindowCommand(UINT id) {
 // The active child's route (view, document, child frame, application) comes first, then
 // this frame's own handlers and the standard window commands.
 bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
-    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, extra)) return true;
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, extra))
+        return true;
     if (CWnd::OnCmdMsg(nID, nCode, extra)) return true;
-    const bool windowCommand = nID == ID_WINDOW_NEW || nID == ID_WINDOW_CASCADE || nID == ID_WINDOW_TILE_HORZ ||
-                               nID == ID_WINDOW_TILE_VERT || nID == ID_WINDOW_ARRANGE;
+    const bool windowCommand = nID == ID_WINDOW_NEW || nID == ID_WINDOW_CASCADE ||
+                               nID == ID_WINDOW_TILE_HORZ || nID == ID_WINDOW_TILE_VERT ||
+                               nID == ID_WINDOW_ARRANGE;
     if (windowCommand && MDIGetActive()) {
         if (nCode == CN_COMMAND && !(extra && extra->probe)) handleWindowCommand(nID);
         return nCode == CN_COMMAND;
@@ -289,7 +293,8 @@ bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
 // frame's route (that frame's view first), not only those of the active child.
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
     CFrameWnd::OnIdleUpdateCmdUI();
-    for (CMDIChildWnd* child : Children()) child->OnIdleUpdateCmdUI();
+    for (CMDIChildWnd* child : Children())
+        child->OnIdleUpdateCmdUI();
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
@@ -337,7 +342,8 @@ void CMDIFrameWnd::ShowMenu(CMenu* menu) {
         sep->setProperty(WindowListProperty, true);
         int n = 0;
         for (CMDIChildWnd* child : children) {
-            const QString text = QStringLiteral("&%1 %2").arg(++n).arg(child->SubWindow()->windowTitle());
+            const QString text =
+                QStringLiteral("&%1 %2").arg(++n).arg(child->SubWindow()->windowTitle());
             QAction* a = window->addAction(text);
             a->setProperty(WindowListProperty, true);
             // Only the active window's entry carries a check mark, and no other a box.
@@ -369,7 +375,8 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
         if (oldView) oldView->OnActivateView(FALSE, newView, oldView);
         if (newView) {
             newView->OnActivateView(TRUE, newView, oldView);
-            if (newView->Widget() && !clickedInto(child)) newView->Widget()->setFocus(Qt::OtherFocusReason);
+            if (newView->Widget() && !clickedInto(child))
+                newView->Widget()->setFocus(Qt::OtherFocusReason);
         }
     }
     ShowMenu(child && child->m_hMenuShared ? child->m_hMenuShared : m_defaultMenu);
@@ -379,7 +386,8 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
 CMDIChildWnd::CMDIChildWnd() = default;
 CMDIChildWnd::~CMDIChildWnd() = default;
 
-BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent, CCreateContext* context) {
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent,
+                             CCreateContext* context) {
     if (!parent || !parent->MdiArea()) return FALSE;
     m_mdiFrame = parent;
     m_style = style;
@@ -459,7 +467,8 @@ BOOL CMDIChildWnd::DestroyWindow() {
     if (frame) {
         frame->OnChildActivated(frame->MDIGetActive());
         // The other windows of a document renumber their titles.
-        for (CMDIChildWnd* child : frame->Children()) child->OnUpdateFrameTitle(TRUE);
+        for (CMDIChildWnd* child : frame->Children())
+            child->OnUpdateFrameTitle(TRUE);
     }
     return result;
 }

@@ -27,7 +27,9 @@ constexpr const char* BindingProperty = "tavikMenuBinding";
 // without a handler.
 constexpr UINT FirstSystemCommand = 0xF000;
 
-CWnd* ownerOf(const Binding* binding) { return binding ? CWnd::FromHandle(binding->owner) : nullptr; }
+CWnd* ownerOf(const Binding* binding) {
+    return binding ? CWnd::FromHandle(binding->owner) : nullptr;
+}
 
 Binding* bindingOf(const QMenu* menu) {
     return menu ? static_cast<Binding*>(menu->property(BindingProperty).value<void*>()) : nullptr;
@@ -89,7 +91,8 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Hide) m_last = nullptr;
         if (e->type() != QEvent::MouseMove) return false;
-        const QAction* action = m_menu->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        const QAction* action =
+            m_menu->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
         if (action && action != m_last) showPromptOf(action, m_binding);
         m_last = action;
         return false;
@@ -104,9 +107,8 @@ private:
 void connectPopup(QMenu* menu, Binding* binding) {
     menu->installEventFilter(new PromptFilter(menu, binding));
     menu->setProperty(BindingProperty, QVariant::fromValue(static_cast<void*>(binding)));
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, binding] {
-        CMenu::UpdateMenuItems(menu, ownerOf(binding));
-    });
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [menu, binding] { CMenu::UpdateMenuItems(menu, ownerOf(binding)); });
     // The prompt goes back to idle when the whole menu closes, not when a sub-menu does.
     QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, binding] {
         const auto* parentMenu = qobject_cast<QMenu*>(menu->parentWidget());
@@ -115,7 +117,8 @@ void connectPopup(QMenu* menu, Binding* binding) {
     // A popup's own title clears the prompt only while a menu is open; the pointer resting
     // on the menu bar leaves the status line alone.
     QObject::connect(menu->menuAction(), &QAction::hovered, menu, [menu, binding] {
-        if (menu->isVisible() || QApplication::activePopupWidget()) ShowStatusText(ownerOf(binding), std::string());
+        if (menu->isVisible() || QApplication::activePopupWidget())
+            ShowStatusText(ownerOf(binding), std::string());
     });
 }
 
@@ -147,9 +150,9 @@ QAction* findIn(const QMenu* menu, UINT id) {
 } // namespace
 
 struct CMenu::Impl {
-    Binding ownBinding;               // used by a loaded menu
-    Binding* binding = &ownBinding;   // a sub-menu wrapper shares its loaded menu's
-    std::vector<QMenu*> popups;       // the loaded menu's top-level popups, owned
+    Binding ownBinding;             // used by a loaded menu
+    Binding* binding = &ownBinding; // a sub-menu wrapper shares its loaded menu's
+    std::vector<QMenu*> popups;     // the loaded menu's top-level popups, owned
     std::vector<std::unique_ptr<CMenu>> subMenus;
 
     std::vector<QMenu*> level(const QMenu* popup) const {
@@ -168,13 +171,15 @@ CMenu::~CMenu() { DestroyMenu(); }
 BOOL CMenu::LoadMenu(const MenuResource& res) {
     DestroyMenu();
     if (m_popup) return FALSE;
-    for (const MenuRes& popup : res.popups) m->popups.push_back(buildPopup(popup, nullptr, m->binding));
+    for (const MenuRes& popup : res.popups)
+        m->popups.push_back(buildPopup(popup, nullptr, m->binding));
     return TRUE;
 }
 
 BOOL CMenu::DestroyMenu() {
     m->subMenus.clear();
-    for (QMenu* popup : m->popups) delete popup;
+    for (QMenu* popup : m->popups)
+        delete popup;
     m->popups.clear();
     return TRUE;
 }
@@ -198,7 +203,8 @@ CMenu* CMenu::GetSubMenu(int pos) {
 }
 
 int CMenu::GetMenuItemCount() const {
-    return m_popup ? static_cast<int>(m_popup->actions().size()) : static_cast<int>(m->popups.size());
+    return m_popup ? static_cast<int>(m_popup->actions().size())
+                   : static_cast<int>(m->popups.size());
 }
 
 void CMenu::AttachToMenuBar(QMenuBar* bar, CWnd* owner) {
@@ -209,7 +215,8 @@ void CMenu::AttachToMenuBar(QMenuBar* bar, CWnd* owner) {
         bar->addMenu(m_popup);
         return;
     }
-    for (QMenu* popup : m->popups) bar->addMenu(popup);
+    for (QMenu* popup : m->popups)
+        bar->addMenu(popup);
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const CRect* exclude) {
@@ -219,7 +226,8 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const CRect* e
         // A loaded menu tracked as a whole shows its popups as sub-menus.
         whole = std::make_unique<QMenu>();
         connectPopup(whole.get(), m->binding);
-        for (QMenu* popup : m->popups) whole->addMenu(popup);
+        for (QMenu* popup : m->popups)
+            whole->addMenu(popup);
         menu = whole.get();
     }
     QPoint pos(x, y);
@@ -270,8 +278,10 @@ QAction* CMenu::AppendItem(QMenu* popup, const std::string& text, UINT id) {
     QAction* action = popup->addAction(menuText(text));
     action->setData(QVariant::fromValue(id));
     QObject::connect(action, &QAction::triggered, action, [binding, id] {
-        if (CWnd* owner = ownerOf(binding)) owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+        if (CWnd* owner = ownerOf(binding))
+            owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
     });
-    QObject::connect(action, &QAction::hovered, action, [action, binding] { showPromptOf(action, binding); });
+    QObject::connect(action, &QAction::hovered, action,
+                     [action, binding] { showPromptOf(action, binding); });
     return action;
 }

@@ -98,13 +98,16 @@ bool MessageQueue::DispatchOne() {
     } else {
         auto next = m_timers.end();
         for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
-            if (it->second.pending && (next == m_timers.end() || it->second.order < next->second.order)) next = it;
+            if (it->second.pending &&
+                (next == m_timers.end() || it->second.order < next->second.order))
+                next = it;
         if (next == m_timers.end()) return false;
         next->second.pending = false;
         msg = {next->first.first, WM_TIMER, next->first.second, 0};
     }
-    const bool more = !m_queue.empty() ||
-                      std::any_of(m_timers.begin(), m_timers.end(), [](const auto& t) { return t.second.pending; });
+    const bool more =
+        !m_queue.empty() || std::any_of(m_timers.begin(), m_timers.end(),
+                                        [](const auto& t) { return t.second.pending; });
     if (more) Arm();
     Dispatch(msg);
     return true;
@@ -155,7 +158,8 @@ void MessageQueue::UseManualClock() {
     m_manualClock = true;
     m_manualNow = 0;
     m_realTimer->stop();
-    for (auto& [key, t] : m_timers) t.due = t.period;
+    for (auto& [key, t] : m_timers)
+        t.due = t.period;
 }
 
 void MessageQueue::AdvanceClock(std::int64_t ms) {
@@ -163,7 +167,9 @@ void MessageQueue::AdvanceClock(std::int64_t ms) {
     PollTimers();
 }
 
-std::int64_t MessageQueue::NowMs() const { return m_manualClock ? m_manualNow : realClock().elapsed(); }
+std::int64_t MessageQueue::NowMs() const {
+    return m_manualClock ? m_manualNow : realClock().elapsed();
+}
 
 void MessageQueue::PollTimers() {
     const std::int64_t now = NowMs();
@@ -184,6 +190,7 @@ void MessageQueue::ScheduleRealTimer() {
         return;
     }
     std::int64_t due = m_timers.begin()->second.due;
-    for (const auto& [key, t] : m_timers) due = std::min(due, t.due);
+    for (const auto& [key, t] : m_timers)
+        due = std::min(due, t.due);
     m_realTimer->start(static_cast<int>(std::max<std::int64_t>(0, due - NowMs())));
 }

@@ -16,10 +16,10 @@ struct CPrintInfo;
 using PrintPageFn = std::function<void(CDC* dc, CPrintInfo* info)>;
 
 struct PrintJob {
-    PrintPageFn printPage;      // draws one page
-    CRect sourceRect;           // the area the page is laid out on (the view's client rect)
-    CWnd* owner = nullptr;      // parent of any dialog
-    std::string documentName;   // the job's title
+    PrintPageFn printPage;    // draws one page
+    CRect sourceRect;         // the area the page is laid out on (the view's client rect)
+    CWnd* owner = nullptr;    // parent of any dialog
+    std::string documentName; // the job's title
 };
 
 // Asks with the print dialog (unless direct), then prints. FALSE if cancelled or failed.

@@ -18,7 +18,9 @@ struct MenuRes {
 
     static MenuRes Item(std::string t, UINT i) { return {std::move(t), i, {}}; }
     static MenuRes Separator() { return {}; }
-    static MenuRes Popup(std::string t, std::vector<MenuRes> c) { return {std::move(t), 0, std::move(c)}; }
+    static MenuRes Popup(std::string t, std::vector<MenuRes> c) {
+        return {std::move(t), 0, std::move(c)};
+    }
     bool IsSeparator() const { return id == 0 && children.empty() && text.empty(); }
     bool IsPopup() const { return !children.empty(); }
 };

@@ -232,9 +232,7 @@ void CSliderCtrl::Impl::pageTowards(QPoint p) const {
     step(pageRequest, widget->value() + (up ? -pageSize : pageSize));
 }
 
-CSliderCtrl::CSliderCtrl() : m(std::make_unique<Impl>()) {
-    m->self = this;
-}
+CSliderCtrl::CSliderCtrl() : m(std::make_unique<Impl>()) { m->self = this; }
 
 CSliderCtrl::~CSliderCtrl() {
     if (m->widget) m->widget->detach();
@@ -287,9 +285,7 @@ void CSliderCtrl::GetRange(int& minPos, int& maxPos) const {
     maxPos = m->widget ? m->widget->maximum() : 0;
 }
 
-int CSliderCtrl::GetPos() const {
-    return m->widget ? m->widget->value() : 0;
-}
+int CSliderCtrl::GetPos() const { return m->widget ? m->widget->value() : 0; }
 
 void CSliderCtrl::SetPos(int pos) {
     if (m->widget) m->widget->setValue(std::clamp(pos, m->widget->minimum(), m->widget->maximum()));
@@ -301,9 +297,7 @@ void CSliderCtrl::SetTicFreq(int freq) {
     m->widget->setTickInterval(m->ticFreq);
 }
 
-int CSliderCtrl::GetTicFreq() const {
-    return m->ticFreq;
-}
+int CSliderCtrl::GetTicFreq() const { return m->ticFreq; }
 
 void CSliderCtrl::SetPageSize(int size) {
     m->pageSize = std::max(size, 1);
@@ -311,22 +305,16 @@ void CSliderCtrl::SetPageSize(int size) {
     if (m->widget) m->widget->setPageStep(m->pageSize);
 }
 
-int CSliderCtrl::GetPageSize() const {
-    return m->pageSize;
-}
+int CSliderCtrl::GetPageSize() const { return m->pageSize; }
 
 void CSliderCtrl::SetLineSize(int size) {
     m->lineSize = std::max(size, 1);
     if (m->widget) m->widget->setSingleStep(m->lineSize);
 }
 
-int CSliderCtrl::GetLineSize() const {
-    return m->lineSize;
-}
+int CSliderCtrl::GetLineSize() const { return m->lineSize; }
 
-QSlider* CSliderCtrl::Slider() const {
-    return m->widget;
-}
+QSlider* CSliderCtrl::Slider() const { return m->widget; }
 
 LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == PageRepeatTimer) {

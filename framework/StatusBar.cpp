@@ -54,7 +54,8 @@ void ShowStatusText(CWnd* from, const std::string& text) {
     CFrameWnd* first = dynamic_cast<CFrameWnd*>(from);
     if (!first) first = from->GetParentFrame();
     CFrameWnd* frame = first;
-    while (frame && !frame->GetMessageBar()) frame = frame->GetParentFrame();
+    while (frame && !frame->GetMessageBar())
+        frame = frame->GetParentFrame();
     if (!frame) frame = first;
     if (frame) frame->SetMessageText(text);
 }
@@ -120,7 +121,8 @@ void CStatusBar::OnDestroy() { m->detach(this); }
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     if (!m->bar || (count > 0 && !ids)) return FALSE;
-    for (Impl::Pane& pane : m->panes) delete pane.label.data();
+    for (Impl::Pane& pane : m->panes)
+        delete pane.label.data();
     m->panes.clear();
     BOOL result = TRUE;
     for (int i = 0; i < count; ++i) {
@@ -176,6 +178,8 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
 
 QStatusBar* CStatusBar::Bar() const { return m->bar; }
 
-QLabel* CStatusBar::PaneLabel(int index) const { return m->valid(index) ? m->panes[index].label.data() : nullptr; }
+QLabel* CStatusBar::PaneLabel(int index) const {
+    return m->valid(index) ? m->panes[index].label.data() : nullptr;
+}
 
 bool CStatusBar::IsPaneOn(int index) const { return m->valid(index) && m->panes[index].on; }

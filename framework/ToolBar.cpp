@@ -25,9 +25,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
-#include <functional>
 
 namespace {
 
@@ -48,7 +48,9 @@ public:
     bool ArrowContains(QPoint p) const {
         QStyleOptionToolButton opt;
         initStyleOption(&opt);
-        return style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this).contains(p);
+        return style()
+            ->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this)
+            .contains(p);
     }
     int ArrowWidth() const {
         QStyleOptionToolButton opt;
@@ -199,7 +201,8 @@ QIcon stripIcon(const QString& path, const QImage& strip, QRect slice) {
     }
     const auto key = std::make_tuple(path, slice.x(), slice.y(), slice.width(), slice.height());
     auto it = cache->icons.find(key);
-    if (it == cache->icons.end()) it = cache->icons.emplace(key, QIcon(QPixmap::fromImage(strip.copy(slice)))).first;
+    if (it == cache->icons.end())
+        it = cache->icons.emplace(key, QIcon(QPixmap::fromImage(strip.copy(slice)))).first;
     return it->second;
 }
 
@@ -209,13 +212,13 @@ struct CToolBar::Impl {
     struct Item {
         UINT id = 0;
         UINT style = 0;
-        QAction* action = nullptr;     // the item's place in the QToolBar
-        BarButton* button = nullptr;   // buttons only
-        int slotWidth = 0;             // a slot made by SetButtonInfo
-        QPointer<QWidget> control;     // a control laid over this slot
-        QPointer<QWidget> coveredBy;   // a control laid over an earlier slot that covers this item
-        QRect coveredRect;             // where the item stood when the control was placed
-        QPoint coverOrigin;            // where the control stood then; rects follow it
+        QAction* action = nullptr;   // the item's place in the QToolBar
+        BarButton* button = nullptr; // buttons only
+        int slotWidth = 0;           // a slot made by SetButtonInfo
+        QPointer<QWidget> control;   // a control laid over this slot
+        QPointer<QWidget> coveredBy; // a control laid over an earlier slot that covers this item
+        QRect coveredRect;           // where the item stood when the control was placed
+        QPoint coverOrigin;          // where the control stood then; rects follow it
     };
 
     QPointer<QToolBar> bar;
@@ -259,13 +262,15 @@ struct CToolBar::Impl {
     }
 
     QRect itemRect(const Item& item) const {
-        if (item.coveredBy) return item.coveredRect.translated(item.coveredBy->pos() - item.coverOrigin);
+        if (item.coveredBy)
+            return item.coveredRect.translated(item.coveredBy->pos() - item.coverOrigin);
         if (item.control) return item.control->geometry();
         return bar->actionGeometry(item.action);
     }
 
     void clear() {
-        for (Item& item : items) delete item.action;
+        for (Item& item : items)
+            delete item.action;
         items.clear();
     }
 };
@@ -273,7 +278,8 @@ struct CToolBar::Impl {
 CToolBar::CToolBar() : m(std::make_unique<Impl>()) {}
 
 CToolBar::~CToolBar() {
-    if (m_hWnd && m->frame && CWnd::FromHandle(m->frameHandle) == m->frame) m->frame->RemoveControlBar(this);
+    if (m_hWnd && m->frame && CWnd::FromHandle(m->frameHandle) == m->frame)
+        m->frame->RemoveControlBar(this);
 }
 
 BOOL CToolBar::CreateEx(CFrameWnd* parent, DWORD toolbarStyle, DWORD style, CRect, UINT id) {
@@ -307,7 +313,8 @@ void CToolBar::OnDestroy() {
 BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
     if (!m->bar) return FALSE;
     const QImage strip(QString::fromStdString(res.imagePath));
-    const bool needsImages = std::any_of(res.buttons.begin(), res.buttons.end(), [](UINT id) { return id != ID_SEPARATOR; });
+    const bool needsImages = std::any_of(res.buttons.begin(), res.buttons.end(),
+                                         [](UINT id) { return id != ID_SEPARATOR; });
     if (strip.isNull() && needsImages) return FALSE;
     m->clear();
     m->imageSize = QSize(res.imageWidth, res.imageHeight);
@@ -328,14 +335,17 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
         button->setAutoRaise((m->toolbarStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(m->imageSize);
-        button->setIcon(stripIcon(QString::fromStdString(res.imagePath), strip,
-                                  QRect(image * res.imageWidth, 0, res.imageWidth, res.imageHeight)));
+        button->setIcon(
+            stripIcon(QString::fromStdString(res.imagePath), strip,
+                      QRect(image * res.imageWidth, 0, res.imageWidth, res.imageHeight)));
         ++image;
-        if (m_barStyle & CBRS_TOOLTIPS) button->setToolTip(QString::fromStdString(CommandTooltip(id)));
+        if (m_barStyle & CBRS_TOOLTIPS)
+            button->setToolTip(QString::fromStdString(CommandTooltip(id)));
         // Callbacks find the bar by its handle, so a destroyed bar does nothing.
         QObject::connect(button, &QToolButton::clicked, [self, id] {
             if (CWnd* bar = CWnd::FromHandle(self))
-                if (CWnd* owner = bar->GetParent()) owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+                if (CWnd* owner = bar->GetParent())
+                    owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
         });
         button->onDropDown = [self, id] {
             CWnd* bar = CWnd::FromHandle(self);
@@ -374,7 +384,9 @@ UINT CToolBar::GetItemID(int index) const { return m->valid(index) ? m->items[in
 
 int CToolBar::GetCount() const { return static_cast<int>(m->items.size()); }
 
-UINT CToolBar::GetButtonStyle(int index) const { return m->valid(index) ? m->items[index].style : 0; }
+UINT CToolBar::GetButtonStyle(int index) const {
+    return m->valid(index) ? m->items[index].style : 0;
+}
 
 void CToolBar::SetButtonStyle(int index, UINT style) {
     if (!m->valid(index)) return;
@@ -411,7 +423,8 @@ void CToolBar::PlaceControl(int index, CWnd* control) {
     const bool horizontal = m->bar->orientation() == Qt::Horizontal;
     const QRect slot = m->itemRect(m->items[index]);
     // A control longer than its slot covers the items after it, as it would lie over them.
-    const int extent = horizontal ? std::max(slot.width(), widget->width()) : std::max(slot.height(), widget->height());
+    const int extent = horizontal ? std::max(slot.width(), widget->width())
+                                  : std::max(slot.height(), widget->height());
     const int end = (horizontal ? slot.left() : slot.top()) + extent;
     std::vector<int> covered;
     for (int i = index + 1; m->valid(i); ++i) {
@@ -461,7 +474,8 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_SETEXTENDEDSTYLE: {
         const DWORD old = m->extendedStyle;
         m->extendedStyle = static_cast<DWORD>(lParam);
-        for (Impl::Item& item : m->items) m->applyStyle(item);
+        for (Impl::Item& item : m->items)
+            m->applyStyle(item);
         return old;
     }
     case TB_GETRECT: {
@@ -484,7 +498,9 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
 
 QToolBar* CToolBar::Bar() const { return m->bar; }
 
-QToolButton* CToolBar::Button(int index) const { return m->valid(index) ? m->items[index].button : nullptr; }
+QToolButton* CToolBar::Button(int index) const {
+    return m->valid(index) ? m->items[index].button : nullptr;
+}
 
 bool CToolBar::IsChecked(int index) const {
     return m->valid(index) && m->items[index].button && m->items[index].button->isChecked();

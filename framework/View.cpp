@@ -24,11 +24,12 @@ void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 void CView::OnActivateView(BOOL, CView*, CView*) {}
 
 const MessageMap* CView::GetMessageMap() const {
-    static const MessageMap map{nullptr, {
-        Command<&CView::OnFilePrint>(ID_FILE_PRINT),
-        Command<&CView::OnFilePrintDirect>(ID_FILE_PRINT_DIRECT),
-        Command<&CView::OnFilePrintPreview>(ID_FILE_PRINT_PREVIEW),
-    }};
+    static const MessageMap map{nullptr,
+                                {
+                                    Command<&CView::OnFilePrint>(ID_FILE_PRINT),
+                                    Command<&CView::OnFilePrintDirect>(ID_FILE_PRINT_DIRECT),
+                                    Command<&CView::OnFilePrintPreview>(ID_FILE_PRINT_PREVIEW),
+                                }};
     return &map;
 }
 

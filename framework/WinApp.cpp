@@ -42,7 +42,9 @@ bool holdsText(const QSettings& settings, const QString& k, const QString& text)
 
 const QString RecentFileGroup = QStringLiteral("Recent File List");
 
-QString recentFileKey(std::size_t i) { return RecentFileGroup + QStringLiteral("/File%1").arg(i + 1); }
+QString recentFileKey(std::size_t i) {
+    return RecentFileGroup + QStringLiteral("/File%1").arg(i + 1);
+}
 
 // Tells whether the recent file list holds exactly File1..FileN with these paths.
 bool holdsRecentFiles(QSettings& settings, const std::vector<QString>& paths) {
@@ -81,7 +83,8 @@ void CloseMainWindowOnTerminationSignals() {
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
 }
 
 CWinApp* AfxGetApp() { return g_app; }
@@ -103,9 +106,10 @@ void CWinApp::DeleteDocTemplates() {
 }
 
 const MessageMap* CWinApp::GetMessageMap() const {
-    static const MessageMap map{nullptr, {
-        Command<&CWinApp::OnAppExit>(ID_APP_EXIT),
-    }};
+    static const MessageMap map{nullptr,
+                                {
+                                    Command<&CWinApp::OnAppExit>(ID_APP_EXIT),
+                                }};
     return &map;
 }
 
@@ -133,13 +137,15 @@ int CWinApp::Run() {
 
 int CWinApp::ExitInstance() {
     if (m_mruCount > 0 && !m_pszRegistryKey.empty()) {
-        QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+        QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                           QString::fromStdString(m_pszAppName));
         std::vector<QString> paths;
         for (std::size_t i = 0; i < m_recentFiles.size() && i < m_mruCount; ++i)
             paths.push_back(QString::fromStdString(m_recentFiles[i]));
         if (!holdsRecentFiles(settings, paths)) {
             settings.remove(RecentFileGroup);
-            for (std::size_t i = 0; i < paths.size(); ++i) settings.setValue(recentFileKey(i), paths[i]);
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                settings.setValue(recentFileKey(i), paths[i]);
         }
     }
     return 0;
@@ -147,7 +153,8 @@ int CWinApp::ExitInstance() {
 
 void CWinApp::OnIdle() {
     RefreshLockKeys();
-    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && frame->GetSafeHwnd()) frame->OnIdleUpdateCmdUI();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && frame->GetSafeHwnd())
+        frame->OnIdleUpdateCmdUI();
 }
 
 void CWinApp::SetRegistryKey(const char* company) {
@@ -156,7 +163,8 @@ void CWinApp::SetRegistryKey(const char* company) {
 }
 
 int CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
     const QVariant value = settings.value(key(section, entry));
     if (!value.isValid()) return defaultValue;
     bool ok = false;
@@ -165,22 +173,31 @@ int CWinApp::GetProfileInt(const char* section, const char* entry, int defaultVa
 }
 
 BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
-    if (holdsText(settings, key(section, entry), QString::number(value))) return settings.status() == QSettings::NoError;
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
+    if (holdsText(settings, key(section, entry), QString::number(value)))
+        return settings.status() == QSettings::NoError;
     settings.setValue(key(section, entry), value);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
 
-std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
-    return settings.value(key(section, entry), QString::fromLatin1(defaultValue ? defaultValue : "")).toString().toStdString();
+std::string CWinApp::GetProfileString(const char* section, const char* entry,
+                                      const char* defaultValue) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
+    return settings
+        .value(key(section, entry), QString::fromLatin1(defaultValue ? defaultValue : ""))
+        .toString()
+        .toStdString();
 }
 
 BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const std::string& value) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    QSettings settings(QString::fromStdString(m_pszRegistryKey),
+                       QString::fromStdString(m_pszAppName));
     const QString text = QString::fromStdString(value);
-    if (holdsText(settings, key(section, entry), text)) return settings.status() == QSettings::NoError;
+    if (holdsText(settings, key(section, entry), text))
+        return settings.status() == QSettings::NoError;
     settings.setValue(key(section, entry), text);
     settings.sync();
     return settings.status() == QSettings::NoError;
@@ -198,7 +215,8 @@ void CWinApp::LoadStdProfileSettings(UINT mruCount) {
 
 void CWinApp::AddToRecentFileList(const std::string& path) {
     if (m_mruCount == 0 || path.empty()) return;
-    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path),
+                        m_recentFiles.end());
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > m_mruCount) m_recentFiles.resize(m_mruCount);
 }
@@ -242,13 +260,16 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
             printTo = true;
         } else if (!arg.empty() && arg[0] != '-' && arg[0] != '/') {
             names.push_back(arg);
-        } else if (!arg.empty() && arg[0] == '/' && arg.size() > 1 && arg.find('/', 1) != std::string::npos) {
+        } else if (!arg.empty() && arg[0] == '/' && arg.size() > 1 &&
+                   arg.find('/', 1) != std::string::npos) {
             names.push_back(arg); // an absolute path
         }
     }
     if (names.empty()) return;
     info.m_strFileName = names[0];
-    info.m_nShellCommand = printTo ? CCommandLineInfo::FilePrintTo : print ? CCommandLineInfo::FilePrint : CCommandLineInfo::FileOpen;
+    info.m_nShellCommand = printTo ? CCommandLineInfo::FilePrintTo
+                           : print ? CCommandLineInfo::FilePrint
+                                   : CCommandLineInfo::FileOpen;
     if (printTo && names.size() > 1) info.m_strPrinterName = names[1];
 }
 
@@ -277,7 +298,8 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path) {
 }
 
 void CWinApp::CloseAllDocuments(BOOL endSession) {
-    for (CDocTemplate* t : m_templates) t->CloseAllDocuments(endSession);
+    for (CDocTemplate* t : m_templates)
+        t->CloseAllDocuments(endSession);
 }
 
 void CWinApp::OnFileNew() {
@@ -303,6 +325,7 @@ std::string CWinApp::AskFileName(bool open, const std::string& suggestion) {
     }
     QWidget* parent = AfxGetMainWnd() ? AfxGetMainWnd()->Widget() : nullptr;
     const QString path = open ? QFileDialog::getOpenFileName(parent, QStringLiteral("Open"))
-                              : QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString::fromStdString(suggestion));
+                              : QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"),
+                                                             QString::fromStdString(suggestion));
     return path.toStdString();
 }

@@ -52,7 +52,8 @@ public:
     void SetRegistryKey(const char* company);
     int GetProfileInt(const char* section, const char* entry, int defaultValue);
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
-    std::string GetProfileString(const char* section, const char* entry, const char* defaultValue = "");
+    std::string GetProfileString(const char* section, const char* entry,
+                                 const char* defaultValue = "");
     BOOL WriteProfileString(const char* section, const char* entry, const std::string& value);
     void LoadStdProfileSettings(UINT mruCount = 4);
     void Enable3dControls() {}
@@ -64,7 +65,9 @@ public:
     std::string LoadString(UINT id) const;
     void SetAccelerators(const AcceleratorResource* table) { m_accelerators = table; }
     const AcceleratorResource* Accelerators() const { return m_accelerators; }
-    void SetMenuResources(std::function<const MenuResource&(UINT)> menus) { m_menus = std::move(menus); }
+    void SetMenuResources(std::function<const MenuResource&(UINT)> menus) {
+        m_menus = std::move(menus);
+    }
     const MenuResource* FindMenuResource(UINT id) const;
     void SetIconResources(std::function<const IconResource&(UINT)> icons) {
         m_icons = std::move(icons);

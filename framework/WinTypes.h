@@ -27,7 +27,9 @@ constexpr int GetBValue(COLORREF c) { return (c >> 16) & 0xFF; }
 
 constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(lo) | (static_cast<WPARAM>(hi) << 16); }
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
+    return static_cast<WPARAM>(lo) | (static_cast<WPARAM>(hi) << 16);
+}
 
 struct CPoint {
     int x = 0, y = 0;
@@ -51,10 +53,22 @@ struct CRect {
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    constexpr void DeflateRect(int dx, int dy) { left += dx; top += dy; right -= dx; bottom -= dy; }
+    constexpr bool PtInRect(CPoint p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    constexpr void DeflateRect(int dx, int dy) {
+        left += dx;
+        top += dy;
+        right -= dx;
+        bottom -= dy;
+    }
     constexpr void InflateRect(int dx, int dy) { DeflateRect(-dx, -dy); }
-    constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr void OffsetRect(int dx, int dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     constexpr CPoint TopLeft() const { return {left, top}; }
     constexpr CPoint BottomRight() const { return {right, bottom}; }
     constexpr bool operator==(const CRect&) const = default;
@@ -128,9 +142,9 @@ constexpr DWORD TBSTYLE_DROPDOWN = 0x0008;
 constexpr DWORD TBSTYLE_SEP = 0x0001;
 constexpr DWORD TBSTYLE_CHECK = 0x0002;
 constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x0001;
-constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;     // 1049
-constexpr UINT TB_SETEXTENDEDSTYLE = WM_USER + 84;   // 1108
-constexpr UINT TB_GETRECT = WM_USER + 51;            // 1075
+constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;   // 1049
+constexpr UINT TB_SETEXTENDEDSTYLE = WM_USER + 84; // 1108
+constexpr UINT TB_GETRECT = WM_USER + 51;          // 1075
 constexpr int TBN_DROPDOWN = -710;
 
 // Tracked popup menu flags.

@@ -48,8 +48,12 @@ protected:
     }
     // Qt delivers a double-click as press, release, double-click, release, the order of
     // the window system's button messages; other buttons than these three send nothing.
-    void mousePressEvent(QMouseEvent* e) override { button(e, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN); }
-    void mouseReleaseEvent(QMouseEvent* e) override { button(e, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP); }
+    void mousePressEvent(QMouseEvent* e) override {
+        button(e, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        button(e, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP);
+    }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         button(e, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK);
     }
@@ -88,7 +92,8 @@ private:
     }
     bool focusMovedAway() const {
         const QWidget* now = QApplication::focusWidget();
-        return now && now != this && !qobject_cast<const QMenu*>(now) && !qobject_cast<const QMenuBar*>(now);
+        return now && now != this && !qobject_cast<const QMenu*>(now) &&
+               !qobject_cast<const QMenuBar*>(now);
     }
     void mouse(QMouseEvent* e, UINT message) {
         if (!m_wnd) return;
@@ -113,7 +118,8 @@ CWnd::~CWnd() {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (CWnd* child : m_children) child->m_parent = nullptr;
+    for (CWnd* child : m_children)
+        child->m_parent = nullptr;
     if (m_widget) {
         m_widget->setProperty(WndProperty, QVariant());
         if (auto* own = dynamic_cast<WndWidget*>(m_widget)) own->detach();
@@ -165,7 +171,8 @@ BOOL CWnd::DestroyWindow() {
     SendMessage(WM_DESTROY);
     // Children go after their parent's WM_DESTROY, as the window system does.
     const std::vector<CWnd*> children = m_children;
-    for (CWnd* child : children) child->DestroyWindow();
+    for (CWnd* child : children)
+        child->DestroyWindow();
     MessageQueue::Instance().Unregister(m_hWnd);
     m_hWnd = 0;
     if (m_widget) {
@@ -243,7 +250,9 @@ void CWnd::SetWindowText(const std::string& text) {
     if (m_widget) m_widget->setWindowTitle(QString::fromStdString(text));
 }
 
-std::string CWnd::GetWindowText() const { return m_widget ? m_widget->windowTitle().toStdString() : std::string(); }
+std::string CWnd::GetWindowText() const {
+    return m_widget ? m_widget->windowTitle().toStdString() : std::string();
+}
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {
     m_pFont = font;
@@ -325,7 +334,9 @@ UINT CWnd::SetTimer(UINT id, UINT elapseMs) {
     return id;
 }
 
-BOOL CWnd::KillTimer(UINT id) { return MessageQueue::Instance().KillTimer(m_hWnd, id) ? TRUE : FALSE; }
+BOOL CWnd::KillTimer(UINT id) {
+    return MessageQueue::Instance().KillTimer(m_hWnd, id) ? TRUE : FALSE;
+}
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
@@ -368,13 +379,19 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: OnChar(static_cast<UINT>(wParam), 1, static_cast<UINT>(lParam)); return 0;
     case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam));
+        return 0;
     case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_RBUTTONDBLCLK:
+        OnRButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam));
+        return 0;
     case WM_MBUTTONDOWN: OnMButtonDown(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_MBUTTONUP: OnMButtonUp(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
-    case WM_MBUTTONDBLCLK: OnMButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
+    case WM_MBUTTONDBLCLK:
+        OnMButtonDblClk(static_cast<UINT>(wParam), PointFromParam(lParam));
+        return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), PointFromParam(lParam)); return 0;
     case WM_COMMAND: return OnCommand(wParam, lParam);
     case WM_NOTIFY: {

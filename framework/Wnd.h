@@ -70,7 +70,10 @@ public:
     // What the next paint will repaint (tests read it; a paint clears it).
     const QRegion& PendingInvalidRegion() const { return m_invalid; }
     bool PendingErase() const { return m_erase; }
-    void ValidateAll() { m_invalid = QRegion(); m_erase = false; }
+    void ValidateAll() {
+        m_invalid = QRegion();
+        m_erase = false;
+    }
     // Paints the whole client area into an image, as a paint pass would (tests, printing).
     QImage RenderClient();
 

@@ -48,7 +48,8 @@ void checkStatus(const Run& run) {
     if (run.status == 0) FUZZ_CHECK(run.err.empty());
     // Every message is one line of its own, whatever the user's text holds.
     if (run.status == 2)
-        for (const auto& line : lines(run.err)) FUZZ_CHECK(line.rfind("tavik-cli: ", 0) == 0);
+        for (const auto& line : lines(run.err))
+            FUZZ_CHECK(line.rfind("tavik-cli: ", 0) == 0);
     if (run.status == 1) {
         const auto errLines = lines(run.err);
         FUZZ_CHECK(!errLines.empty());

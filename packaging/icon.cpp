@@ -55,18 +55,20 @@ QImage Picture(int size) {
     image.fill(Qt::transparent);
     for (const Box& b : boxes(size))
         for (int y = b.y; y < b.y + b.h; ++y)
-            for (int x = b.x; x < b.x + b.w; ++x) image.setPixel(x, y, b.colour);
+            for (int x = b.x; x < b.x + b.w; ++x)
+                image.setPixel(x, y, b.colour);
     return image;
 }
 
 std::string Svg() {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 32 32\""
-        " shape-rendering=\"crispEdges\">\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                      "viewBox=\"0 0 32 32\""
+                      " shape-rendering=\"crispEdges\">\n";
     char line[128];
     for (const Box& b : boxes(32)) {
-        std::snprintf(line, sizeof line, "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%06x\"/>\n",
+        std::snprintf(line, sizeof line,
+                      "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%06x\"/>\n",
                       b.x, b.y, b.w, b.h, static_cast<unsigned>(b.colour & 0xFFFFFF));
         out += line;
     }

@@ -6,8 +6,8 @@
 #include "framework/WinTypes.h"
 
 // Resources: menus, accelerators, toolbars, icons and the About dialog.
-constexpr UINT IDR_MAINFRAME = 128;      // main menu, accelerators, main toolbar, application icon
-constexpr UINT IDR_BOARDTYPE = 129;      // document menu, document template, document icon
+constexpr UINT IDR_MAINFRAME = 128; // main menu, accelerators, main toolbar, application icon
+constexpr UINT IDR_BOARDTYPE = 129; // document menu, document template, document icon
 constexpr UINT IDR_OPERAND_BAR = 132;
 constexpr UINT IDR_UNARY_BAR = 136;
 constexpr UINT IDR_FEN_BAR = 139;
@@ -70,7 +70,7 @@ constexpr UINT ID_AUTO_STOP = 32849;
 constexpr UINT ID_AUTO_STOP_VIEW = 32848;
 constexpr UINT ID_AUTO_REPEAT = 32850;
 constexpr UINT ID_AUTO_SPEED = 32851;
-constexpr UINT ID_OPERAND_PLACEHOLDER = 32828;     // combobox slots; also "no auto command"
+constexpr UINT ID_OPERAND_PLACEHOLDER = 32828; // combobox slots; also "no auto command"
 constexpr UINT ID_OPERAND_PLACEHOLDER_END = 32829;
 
 // FEN paste.

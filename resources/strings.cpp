@@ -193,9 +193,11 @@ std::vector<StringRes> makeStringTable() {
         {IDS_PROMPT_PREVIEW_CLOSE, "Close print preview mode\nCancel Preview"},
     };
     // The sixteen recent-file entries.
-    for (UINT i = 0; i < 16; ++i) t.push_back({ID_FILE_MRU_FILE1 + i, "Open this document"});
+    for (UINT i = 0; i < 16; ++i)
+        t.push_back({ID_FILE_MRU_FILE1 + i, "Open this document"});
 
-    std::sort(t.begin(), t.end(), [](const StringRes& a, const StringRes& b) { return a.id < b.id; });
+    std::sort(t.begin(), t.end(),
+              [](const StringRes& a, const StringRes& b) { return a.id < b.id; });
     return t;
 }
 
@@ -209,7 +211,8 @@ const std::vector<StringRes>& StringTable() {
 std::string String(UINT id) {
     static const std::unordered_map<UINT, std::string> byId = [] {
         std::unordered_map<UINT, std::string> m;
-        for (const StringRes& s : StringTable()) m.emplace(s.id, s.text);
+        for (const StringRes& s : StringTable())
+            m.emplace(s.id, s.text);
         return m;
     }();
     const auto it = byId.find(id);

@@ -41,7 +41,8 @@ void Canvas::dot(int x, int y, char c) {
 
 void Canvas::fill(int x, int y, int w, int h, char c) {
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) dot(i, j, c);
+        for (int i = x; i < x + w; ++i)
+            dot(i, j, c);
 }
 
 void Canvas::frame(int x, int y, int w, int h, char c) {
@@ -59,8 +60,14 @@ void Canvas::line(int x0, int y0, int x1, int y1, char c) {
         dot(x0, y0, c);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += stepX; }
-        if (e2 <= dx) { err += dx; y0 += stepY; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += stepY;
+        }
     }
 }
 
@@ -177,7 +184,8 @@ const std::map<char16_t, Glyph>& smallFont() {
 
 Canvas Sprite(const std::vector<std::string>& rows, char colour) {
     int w = 1;
-    for (const std::string& r : rows) w = std::max(w, static_cast<int>(r.size()));
+    for (const std::string& r : rows)
+        w = std::max(w, static_cast<int>(r.size()));
     Canvas out(w, std::max(1, static_cast<int>(rows.size())));
     for (int j = 0; j < static_cast<int>(rows.size()); ++j)
         for (int i = 0; i < static_cast<int>(rows[j].size()); ++i)
@@ -211,7 +219,8 @@ void Board(Canvas& c, int x, int y, int n, int cell, char light, char dark, char
     c.frame(x, y, n * cell + 2, n * cell + 2, frame);
     for (int row = 0; row < n; ++row)
         for (int col = 0; col < n; ++col)
-            c.fill(x + 1 + col * cell, y + 1 + row * cell, cell, cell, (row + col) % 2 ? dark : light);
+            c.fill(x + 1 + col * cell, y + 1 + row * cell, cell, cell,
+                   (row + col) % 2 ? dark : light);
 }
 
 } // namespace art

@@ -26,7 +26,8 @@ public:
     void fill(int x, int y, int w, int h, char c);
     void frame(int x, int y, int w, int h, char c);
     void line(int x0, int y0, int x1, int y1, char c);
-    // An arc of the ellipse inside (x, y, w, h), angles in degrees counter-clockwise from 3 o'clock.
+    // An arc of the ellipse inside (x, y, w, h), angles in degrees counter-clockwise from 3
+    // o'clock.
     void arc(int x, int y, int w, int h, int startDeg, int spanDeg, int penWidth, char c);
     // Rows of colour letters; '.' leaves the pixel as it is.
     void pattern(int x, int y, const std::vector<std::string>& rows);

@@ -26,7 +26,8 @@ namespace {
 bool save(const QImage& argb, const QString& path) {
     QImage out(argb.size(), QImage::Format_Indexed8);
     QVector<QRgb> table{qRgba(0, 0, 0, 0)};
-    for (const char* p = art::Palette; *p; ++p) table.push_back(art::Colour(*p));
+    for (const char* p = art::Palette; *p; ++p)
+        table.push_back(art::Colour(*p));
     out.setColorTable(table);
     for (int y = 0; y < argb.height(); ++y)
         for (int x = 0; x < argb.width(); ++x) {
@@ -59,12 +60,15 @@ int main(int argc, char** argv) {
             const ToolBarResource& bar = res::ToolBar(id);
             std::vector<Canvas> images;
             for (UINT cmd : bar.buttons)
-                if (cmd != ID_SEPARATOR) images.push_back(art::ButtonPicture(cmd, bar.imageWidth, bar.imageHeight));
+                if (cmd != ID_SEPARATOR)
+                    images.push_back(art::ButtonPicture(cmd, bar.imageWidth, bar.imageHeight));
             Canvas strip(static_cast<int>(images.size()) * bar.imageWidth, bar.imageHeight);
-            for (size_t k = 0; k < images.size(); ++k) strip.paste(images[k], static_cast<int>(k) * bar.imageWidth, 0);
+            for (size_t k = 0; k < images.size(); ++k)
+                strip.paste(images[k], static_cast<int>(k) * bar.imageWidth, 0);
             if (!save(strip.image(), outputPath(dir, bar.imagePath))) return 1;
             strips.emplace_back();
-            for (const Canvas& image : images) strips.back().push_back(image.image());
+            for (const Canvas& image : images)
+                strips.back().push_back(image.image());
         }
         for (UINT id : res::IconIds) {
             const IconResource& icon = res::Icon(id);

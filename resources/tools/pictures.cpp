@@ -15,28 +15,37 @@ namespace {
 const std::map<std::string, std::vector<std::string>>& symbols() {
     static const std::map<std::string, std::vector<std::string>> s = {
         {"=", {"##########", "##########", "..........", "..........", "##########", "##########"}},
-        {"+", {"....##....", "....##....", "....##....", "....##....", "##########", "##########",
-               "....##....", "....##....", "....##....", "....##...."}},
+        {"+",
+         {"....##....", "....##....", "....##....", "....##....", "##########", "##########",
+          "....##....", "....##....", "....##....", "....##...."}},
         {"-", {"##########", "##########"}},
-        {"*", {"##......##", "###....###", ".###..###.", "..######..", "...####...", "...####...",
-               "..######..", ".###..###.", "###....###", "##......##"}},
-        {"*small", {"##....##", "###..###", ".######.", "..####..", "..####..", ".######.", "###..###",
-                    "##....##"}},
-        {"/", {"....##....", "....##....", "..........", "##########", "##########", "..........",
-               "....##....", "....##...."}},
-        {"%", {".##......##", "#..#....##.", "#..#...##..", ".##...##...", ".....##....", "....##.....",
-               "...##...##.", "..##...#..#", ".##....#..#", "##......##."}},
-        {"&", {"..####....", ".##..##...", ".##..##...", "..####....", ".####.....", "##..##.##.",
-               "##...####.", "##....##..", "##...####.", ".#####..##"}},
+        {"*",
+         {"##......##", "###....###", ".###..###.", "..######..", "...####...", "...####...",
+          "..######..", ".###..###.", "###....###", "##......##"}},
+        {"*small",
+         {"##....##", "###..###", ".######.", "..####..", "..####..", ".######.", "###..###",
+          "##....##"}},
+        {"/",
+         {"....##....", "....##....", "..........", "##########", "##########", "..........",
+          "....##....", "....##...."}},
+        {"%",
+         {".##......##", "#..#....##.", "#..#...##..", ".##...##...", ".....##....", "....##.....",
+          "...##...##.", "..##...#..#", ".##....#..#", "##......##."}},
+        {"&",
+         {"..####....", ".##..##...", ".##..##...", "..####....", ".####.....", "##..##.##.",
+          "##...####.", "##....##..", "##...####.", ".#####..##"}},
         {"|", {"##", "##", "##", "##", "##", "##", "##", "##", "##", "##", "##", "##", "##"}},
         {"^", {"....##....", "...####...", "..##..##..", ".##....##.", "##......##"}},
         {"~", {"..###.....#", ".##.##...##", "##...##.##.", "#.....###.."}},
-        {"+-", {"....##....", "....##....", "....##....", "##########", "##########", "....##....",
-                "....##....", "....##....", "..........", "##########", "##########"}},
-        {"?", {"..####..", ".##..##.", "##....##", "......##", ".....##.", "....##..", "...##...",
-               "...##...", "........", "...##...", "...##..."}},
-        {"++", {"..##......##..", "..##......##..", "######..######",
-                "######..######", "..##......##..", "..##......##.."}},
+        {"+-",
+         {"....##....", "....##....", "....##....", "##########", "##########", "....##....",
+          "....##....", "....##....", "..........", "##########", "##########"}},
+        {"?",
+         {"..####..", ".##..##.", "##....##", "......##", ".....##.", "....##..", "...##...",
+          "...##...", "........", "...##...", "...##..."}},
+        {"++",
+         {"..##......##..", "..##......##..", "######..######", "######..######", "..##......##..",
+          "..##......##.."}},
         {"--", {"######..######", "######..######"}},
     };
     return s;
@@ -44,14 +53,17 @@ const std::map<std::string, std::vector<std::string>>& symbols() {
 
 Canvas symbol(const std::string& name, char colour) { return Sprite(symbols().at(name), colour); }
 
-void drawSymbol(Canvas& c, const std::string& name, char colour) { c.pasteCentred(symbol(name, colour)); }
+void drawSymbol(Canvas& c, const std::string& name, char colour) {
+    c.pasteCentred(symbol(name, colour));
+}
 
 // Main toolbar ------------------------------------------------------------------------------
 
 void drawSheet(Canvas& c, int x, int y, int w, int h) {
     c.fill(x, y, w, h, 'W');
     c.frame(x, y, w, h, 'K');
-    for (int j = y + 2; j < y + h - 2; j += 2) c.fill(x + 2, j, w - 4, 1, 'D');
+    for (int j = y + 2; j < y + h - 2; j += 2)
+        c.fill(x + 2, j, w - 4, 1, 'D');
 }
 
 void drawNew(Canvas& c) {
@@ -60,25 +72,26 @@ void drawNew(Canvas& c) {
 }
 
 void drawCut(Canvas& c) {
-    c.pattern(0, 0, {
-                        "....K.......K....",
-                        "....KS.....SK....",
-                        ".....KS...SK.....",
-                        ".....KS...SK.....",
-                        "......KS.SK......",
-                        "......KS.SK......",
-                        ".......KSK.......",
-                        "........K........",
-                        ".......mKm.......",
-                        "......m...m......",
-                        "...mmm.....mmm...",
-                        "..m...m...m...m..",
-                        ".m.....m.m.....m.",
-                        ".m.....m.m.....m.",
-                        ".m.....m.m.....m.",
-                        "..m...m...m...m..",
-                        "...mmm.....mmm...",
-                    });
+    c.pattern(0, 0,
+              {
+                  "....K.......K....",
+                  "....KS.....SK....",
+                  ".....KS...SK.....",
+                  ".....KS...SK.....",
+                  "......KS.SK......",
+                  "......KS.SK......",
+                  ".......KSK.......",
+                  "........K........",
+                  ".......mKm.......",
+                  "......m...m......",
+                  "...mmm.....mmm...",
+                  "..m...m...m...m..",
+                  ".m.....m.m.....m.",
+                  ".m.....m.m.....m.",
+                  ".m.....m.m.....m.",
+                  "..m...m...m...m..",
+                  "...mmm.....mmm...",
+              });
 }
 
 void drawCopy(Canvas& c) {
@@ -134,19 +147,23 @@ void drawHead(Canvas& c, int x, int y, int dx, int dy, char colour) {
 // The arrow of a shift: a thick arrow pointing right, turned, and the shift count.
 void drawShift(Canvas& c, int quarterTurns, const std::u16string& count) {
     Canvas arrow(11, 9);
-    arrow.pattern(0, 0, {"......K....", "......KK...", "KKKKKKKgK..", "KggggggggK.", "KgggggggggK",
-                         "KggggggggK.", "KKKKKKKgK..", "......KK...", "......K...."});
-    c.pasteCentred(arrow.rotated(quarterTurns), quarterTurns % 2 ? -3 : 0, quarterTurns % 2 ? 0 : -3);
+    arrow.pattern(0, 0,
+                  {"......K....", "......KK...", "KKKKKKKgK..", "KggggggggK.", "KgggggggggK",
+                   "KggggggggK.", "KKKKKKKgK..", "......KK...", "......K...."});
+    c.pasteCentred(arrow.rotated(quarterTurns), quarterTurns % 2 ? -3 : 0,
+                   quarterTurns % 2 ? 0 : -3);
     const Canvas digit = Text(count, 'K', 1, 1, true);
     c.paste(digit, c.width() - digit.width(), c.height() - digit.height());
 }
 
 // A board outline with the mirror axis from (ax0, ay0) to (ax1, ay1) and a double arrow.
-void drawReflection(Canvas& c, int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1) {
+void drawReflection(Canvas& c, int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1,
+                    int by1) {
     c.frame(1, 1, 14, 13, 'D');
     Canvas axis(16, 15);
     axis.line(ax0, ay0, ax1, ay1, 'R');
-    for (int k = 0; k < 16; k += 3) axis.dot(ax0 + (ax1 - ax0) * k / 15, ay0 + (ay1 - ay0) * k / 15, '.');
+    for (int k = 0; k < 16; k += 3)
+        axis.dot(ax0 + (ax1 - ax0) * k / 15, ay0 + (ay1 - ay0) * k / 15, '.');
     c.paste(axis, 0, 0);
     c.line(bx0, by0, bx1, by1, 'n');
     const int dx = (bx1 > bx0) - (bx1 < bx0), dy = (by1 > by0) - (by1 < by0);
@@ -185,9 +202,10 @@ void drawReverse(Canvas& c) {
 // Operand toolbar ------------------------------------------------------------------------------
 
 void drawPin(Canvas& c) {
-    c.pattern(3, 0, {"..KKKKKK..", "..KRRWRK..", "..KRRWRK..", "..KRRRRK..", "..KRRRRK..",
-                     ".KRRRRRRK.", "KRRRRRRRRK", "KKKKKKKKKK", "....DD....", "....DD....",
-                     "....DD....", "....DD....", "....D.....", "....D....."});
+    c.pattern(3, 0,
+              {"..KKKKKK..", "..KRRWRK..", "..KRRWRK..", "..KRRRRK..", "..KRRRRK..", ".KRRRRRRK.",
+               "KRRRRRRRRK", "KKKKKKKKKK", "....DD....", "....DD....", "....DD....", "....DD....",
+               "....D.....", "....D....."});
 }
 
 void drawCombo(Canvas& c) {
@@ -202,7 +220,8 @@ void drawCombo(Canvas& c) {
 void drawList(Canvas& c) {
     c.fill(0, 1, 12, 14, 'W');
     c.frame(0, 1, 12, 14, 'K');
-    for (int y = 3; y < 14; y += 3) c.fill(2, y, 8, 1, 'n');
+    for (int y = 3; y < 14; y += 3)
+        c.fill(2, y, 8, 1, 'n');
 }
 
 void drawInsert(Canvas& c, const std::u16string& number) {
@@ -222,8 +241,10 @@ void drawRepeat(Canvas& c) {
 void drawSpeed(Canvas& c) {
     c.fill(0, 7, 16, 2, 'D');
     c.fill(0, 9, 16, 1, 'W');
-    for (int x = 1; x < 16; x += 2) c.dot(x, 14, 'K');
-    c.pattern(5, 2, {"KKKKK", "KWWSK", "KWWSK", "KWWSK", "KWWSK", "KWWSK", "KWWSK", ".KSK.", "..K.."});
+    for (int x = 1; x < 16; x += 2)
+        c.dot(x, 14, 'K');
+    c.pattern(5, 2,
+              {"KKKKK", "KWWSK", "KWWSK", "KWWSK", "KWWSK", "KWWSK", "KWWSK", ".KSK.", "..K.."});
 }
 
 void drawDataType(Canvas& c, const std::u16string& s, char colour) {
@@ -338,8 +359,9 @@ const std::map<UINT, std::vector<std::string>>& pieces() {
 
 Canvas smallPawn(bool black) {
     Canvas p(7, 9);
-    p.pattern(0, 0, {"..KKK..", ".KWWWK.", ".KWWWK.", "..KWK..", "..KWK..", ".KWWWK.", "KWWWWWK",
-                     "KWWWWWK", "KKKKKKK"});
+    p.pattern(0, 0,
+              {"..KKK..", ".KWWWK.", ".KWWWK.", "..KWK..", "..KWK..", ".KWWWK.", "KWWWWWK",
+               "KWWWWWK", "KKKKKKK"});
     return black ? p.recoloured('W', 'K') : p;
 }
 
@@ -348,9 +370,7 @@ void drawPawnPair(Canvas& c, bool firstBlack, bool secondBlack) {
     c.paste(smallPawn(secondBlack), 9, 5);
 }
 
-void drawEmptySquares(Canvas& c) {
-    Board(c, 1, 1, 4, 3, 'W', 'S', 'D');
-}
+void drawEmptySquares(Canvas& c) { Board(c, 1, 1, 4, 3, 'W', 'S', 'D'); }
 
 // Icons ---------------------------------------------------------------------------------------
 
@@ -361,11 +381,13 @@ Canvas applicationIcon(int size) {
     const int n = 8, side = n * cell + 2, at = (size - side) / 2;
     if (size == 32) {
         Board(c, at, at, n, cell, 'W', 'n', 'K');
-        for (int k = 0; k < n; ++k) c.fill(at + 1 + k * cell, at + 1 + (n - 1 - k) * cell, cell, cell, 'R');
+        for (int k = 0; k < n; ++k)
+            c.fill(at + 1 + k * cell, at + 1 + (n - 1 - k) * cell, cell, cell, 'R');
         c.frame(at - 1, at - 1, side + 2, side + 2, 'S');
     } else {
         Board(c, 0, 0, 7, 2, 'W', 'n', 'K');
-        for (int k = 0; k < 7; ++k) c.fill(1 + k * 2, 1 + (6 - k) * 2, 2, 2, 'R');
+        for (int k = 0; k < 7; ++k)
+            c.fill(1 + k * 2, 1 + (6 - k) * 2, 2, 2, 'R');
     }
     return c;
 }
@@ -386,10 +408,12 @@ Canvas documentIcon(int size) {
     c.line(cx, fold - 1, x + w - 1, fold - 1, 'K');
     if (big) {
         Board(c, x + 3, 10, 8, 2, 'W', 'n', 'K');
-        for (int k = 0; k < 8; ++k) c.fill(x + 4 + k * 2, 11 + (7 - k) * 2, 2, 2, 'R');
+        for (int k = 0; k < 8; ++k)
+            c.fill(x + 4 + k * 2, 11 + (7 - k) * 2, 2, 2, 'R');
     } else {
         Board(c, x + 2, 5, 4, 2, 'W', 'n', 'K');
-        for (int k = 0; k < 4; ++k) c.fill(x + 3 + k * 2, 6 + (3 - k) * 2, 2, 2, 'R');
+        for (int k = 0; k < 4; ++k)
+            c.fill(x + 3 + k * 2, 6 + (3 - k) * 2, 2, 2, 'R');
     }
     return c;
 }
@@ -426,12 +450,8 @@ Canvas ButtonPicture(UINT cmd, int w, int h) {
     case ID_BINARY_OR: drawSymbol(c, "|", LOGIC); break;
     case ID_BINARY_XOR: drawSymbol(c, "^", LOGIC); break;
 
-    case ID_BOARD_SET_ALL:
-        Board(c, 1, 1, 4, 3, 'n', 'B', 'K');
-        break;
-    case ID_BOARD_CLEAR:
-        Board(c, 1, 1, 4, 3, 'W', 'S', 'K');
-        break;
+    case ID_BOARD_SET_ALL: Board(c, 1, 1, 4, 3, 'n', 'B', 'K'); break;
+    case ID_BOARD_CLEAR: Board(c, 1, 1, 4, 3, 'W', 'S', 'K'); break;
     case ID_UNARY_INCREMENT: drawSymbol(c, "++", ARITHMETIC); break;
     case ID_UNARY_DECREMENT: drawSymbol(c, "--", ARITHMETIC); break;
     case ID_UNARY_NEGATE: drawSymbol(c, "+-", ARITHMETIC); break;

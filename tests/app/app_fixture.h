@@ -49,12 +49,15 @@ protected:
         }
     }
 
-    CMainFrame* main() const { return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
+    CMainFrame* main() const {
+        return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr;
+    }
     CChildFrame* activeChild() const { return dynamic_cast<CChildFrame*>(main()->MDIGetActive()); }
     CTavikView* activeView() const { return dynamic_cast<CTavikView*>(main()->GetActiveView()); }
     std::vector<CTavikDoc*> documents() const {
         std::vector<CTavikDoc*> docs;
-        for (CDocument* d : m_app->m_pDocTemplate->Documents()) docs.push_back(static_cast<CTavikDoc*>(d));
+        for (CDocument* d : m_app->m_pDocTemplate->Documents())
+            docs.push_back(static_cast<CTavikDoc*>(d));
         return docs;
     }
     void command(UINT id) {

@@ -7,16 +7,16 @@
 
 #include <QDialog>
 
-#include <csignal>
 #include <QFile>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -24,11 +24,14 @@ namespace {
 
 std::vector<std::string> menuBarTexts(CMainFrame* frame) {
     std::vector<std::string> texts;
-    for (QAction* a : frame->MainWindow()->menuBar()->actions()) texts.push_back(a->text().toStdString());
+    for (QAction* a : frame->MainWindow()->menuBar()->actions())
+        texts.push_back(a->text().toStdString());
     return texts;
 }
 
-std::string subWindowTitle(CMDIChildWnd* child) { return child->SubWindow()->windowTitle().toStdString(); }
+std::string subWindowTitle(CMDIChildWnd* child) {
+    return child->SubWindow()->windowTitle().toStdString();
+}
 
 TEST_F(AppTest, StartsWithOneEmptyBoardNamedWenk1AndTheDocumentMenu) {
     ASSERT_EQ(documents().size(), 1u);
@@ -36,7 +39,8 @@ TEST_F(AppTest, StartsWithOneEmptyBoardNamedWenk1AndTheDocumentMenu) {
     EXPECT_EQ(documents()[0]->m_bitboard, 0u);
     EXPECT_EQ(subWindowTitle(activeChild()), "Wenk1");
     EXPECT_EQ(main()->GetWindowText(), "Tavik - Wenk1");
-    EXPECT_EQ(menuBarTexts(main()), (std::vector<std::string>{"&Bitboard", "&Edit", "O&perators", "&Window", "&Mapping", "&Help"}));
+    EXPECT_EQ(menuBarTexts(main()), (std::vector<std::string>{"&Bitboard", "&Edit", "O&perators",
+                                                              "&Window", "&Mapping", "&Help"}));
     EXPECT_EQ(activeChild()->m_dataType, DT_INT64);
 }
 
@@ -52,14 +56,17 @@ TEST_F(AppTest, NewDocumentsAndNewWindowsAreNamedInTurn) {
     fresh->GetTopLineRect(&parts[0]);
     fresh->GetLanePanelRect(&parts[1]);
     fresh->GetFenLineRect(&parts[2]);
-    for (int s = 0; s < 64; ++s) fresh->GetSquareRect(s, &parts.emplace_back());
+    for (int s = 0; s < 64; ++s)
+        fresh->GetSquareRect(s, &parts.emplace_back());
     for (const CRect& r : parts)
-        EXPECT_TRUE((QRegion(r.left, r.top, r.Width(), r.Height()) - fresh->PendingInvalidRegion()).isEmpty());
+        EXPECT_TRUE((QRegion(r.left, r.top, r.Width(), r.Height()) - fresh->PendingInvalidRegion())
+                        .isEmpty());
     Pump();
     EXPECT_EQ(documents().size(), 2u);
     ASSERT_EQ(documents()[1]->Views().size(), 2u);
     std::vector<std::string> titles;
-    for (CMDIChildWnd* child : main()->Children()) titles.push_back(subWindowTitle(child));
+    for (CMDIChildWnd* child : main()->Children())
+        titles.push_back(subWindowTitle(child));
     EXPECT_EQ(titles, (std::vector<std::string>{"Wenk1", "Wenk2:1", "Wenk2:2"}));
 }
 
@@ -94,13 +101,15 @@ std::vector<bool> mappingChecks(CMainFrame* frame) {
     QMenu* mapping = frame->ShownMenu()->FindPopup("Mapping");
     CMenu::UpdateMenuItems(mapping, frame);
     std::vector<bool> checks;
-    for (QAction* a : mapping->actions()) checks.push_back(a->isChecked());
+    for (QAction* a : mapping->actions())
+        checks.push_back(a->isChecked());
     return checks;
 }
 
 TEST_F(AppTest, MappingMovesTheSquaresOfEveryBoardAndSurvivesARestart) {
     command(ID_FILE_NEW);
-    EXPECT_EQ(mappingChecks(main()), (std::vector<bool>{true, false, false, false, false, false, false, false}));
+    EXPECT_EQ(mappingChecks(main()),
+              (std::vector<bool>{true, false, false, false, false, false, false, false}));
     for (CTavikDoc* doc : documents())
         for (CView* v : doc->Views()) {
             v->Widget()->resize(500, 420);
@@ -109,7 +118,8 @@ TEST_F(AppTest, MappingMovesTheSquaresOfEveryBoardAndSurvivesARestart) {
     main()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MAPPING_BERF, 0));
     EXPECT_EQ(main()->m_mappingMode, MAP_BERF);
     // Menu order LERF LERBEF BERF BERLEF LEFR LEFBER BEFR BEFLER: BERF is the third item.
-    EXPECT_EQ(mappingChecks(main()), (std::vector<bool>{false, false, true, false, false, false, false, false}));
+    EXPECT_EQ(mappingChecks(main()),
+              (std::vector<bool>{false, false, true, false, false, false, false, false}));
     for (CTavikDoc* doc : documents())
         for (CView* v : doc->Views()) {
             EXPECT_EQ(v->PendingInvalidRegion(), QRegion(0, 0, 500, 420)) << "every board repaints";
@@ -127,7 +137,8 @@ TEST_F(AppTest, ATerminationSignalClosesTheMainWindowAndKeepsTheMapping) {
     CloseMainWindowOnTerminationSignals();
     command(ID_MAPPING_LEFBER);
     std::raise(SIGTERM);
-    for (int i = 0; i < 20 && main(); ++i) Pump();
+    for (int i = 0; i < 20 && main(); ++i)
+        Pump();
     EXPECT_EQ(main(), nullptr);
     EXPECT_EQ(QSettings("Tavik", "Morvalen").value("Mapping/mode").toInt(), MAP_LEFBER);
 }
@@ -150,7 +161,8 @@ TEST_F(AppTest, StoredMappingIsMaskedAndANonNumberReadsAsZero) {
 // a new inode, so an unchanged pair means that nothing wrote the file.
 std::pair<ino_t, std::int64_t> settingsFileStamp() {
     struct stat st {};
-    if (::stat(QSettings("Tavik", "Morvalen").fileName().toLocal8Bit().constData(), &st) != 0) return {0, 0};
+    if (::stat(QSettings("Tavik", "Morvalen").fileName().toLocal8Bit().constData(), &st) != 0)
+        return {0, 0};
     return {st.st_ino, std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
@@ -161,12 +173,9 @@ TEST_F(AppTest, ClosingRewritesTheSettingsOnlyWhenTheStoredMappingDiffers) {
         bool rewritten;
         QString after;
     } cases[] = {
-        {QString("3"), 0, false, "3"},
-        {QString("3"), ID_MAPPING_BERF, true, "1"},
-        {QString("03"), 0, true, "3"},
-        {QString("11"), 0, true, "3"},
-        {QString("abc"), 0, true, "0"},
-        {QVariant(), 0, true, "0"},
+        {QString("3"), 0, false, "3"},  {QString("3"), ID_MAPPING_BERF, true, "1"},
+        {QString("03"), 0, true, "3"},  {QString("11"), 0, true, "3"},
+        {QString("abc"), 0, true, "0"}, {QVariant(), 0, true, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString() + " " + std::to_string(c.command));
@@ -190,7 +199,8 @@ TEST_F(AppTest, ExitRewritesTheRecentFileListOnlyWhenItDiffers) {
         QSettings s("Tavik", "Morvalen");
         s.beginGroup("Recent File List");
         QStringList entries;
-        for (const QString& k : s.allKeys()) entries << k + "=" + s.value(k).toString();
+        for (const QString& k : s.allKeys())
+            entries << k + "=" + s.value(k).toString();
         return entries;
     };
     EXPECT_EQ(listed(), (QStringList{"File1=/tmp/b.bb", "File2=/tmp/a.bb"}));
@@ -215,7 +225,8 @@ TEST_F(AppTest, DataTypeCommandsCheckTheirItemAndRepaintTheBoard) {
     main()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TYPE_SIMD8, 0));
     EXPECT_EQ(activeChild()->m_dataType, DT_SIMD8);
     EXPECT_FALSE(activeView()->PendingInvalidRegion().isEmpty());
-    for (const auto& [id, checked] : std::vector<std::pair<UINT, int>>{{ID_TYPE_SIMD8, 1}, {ID_TYPE_INT64, 0}, {ID_TYPE_FLOAT, 0}}) {
+    for (const auto& [id, checked] : std::vector<std::pair<UINT, int>>{
+             {ID_TYPE_SIMD8, 1}, {ID_TYPE_INT64, 0}, {ID_TYPE_FLOAT, 0}}) {
         CCmdUI ui(id);
         ui.DoUpdate(main());
         EXPECT_TRUE(ui.Enabled());
@@ -228,8 +239,9 @@ TEST_F(AppTest, CommandsWithoutAHandlerAreDisabledAndTheOthersFollowTheRoute) {
         UINT id;
         bool enabled;
     } cases[] = {
-        {ID_EDIT_UNDO, false}, {ID_FILE_NEW, true}, {ID_APP_ABOUT, true}, {ID_WINDOW_NEW, true},
-        {ID_MAPPING_LEFBER, true}, {ID_TYPE_FLOAT, true}, {ID_FILE_PRINT, true}, {ID_NEXT_PANE, false},
+        {ID_EDIT_UNDO, false}, {ID_FILE_NEW, true},       {ID_APP_ABOUT, true},
+        {ID_WINDOW_NEW, true}, {ID_MAPPING_LEFBER, true}, {ID_TYPE_FLOAT, true},
+        {ID_FILE_PRINT, true}, {ID_NEXT_PANE, false},
     };
     for (const auto& c : cases) {
         CCmdUI ui(c.id);
@@ -259,7 +271,8 @@ TEST_F(AppTest, AboutBoxShowsItsTextReadOnly) {
     });
     command(ID_APP_ABOUT);
     std::string expected;
-    for (const char* line : CAboutDlg::AboutLines) expected += std::string(line) + "\n";
+    for (const char* line : CAboutDlg::AboutLines)
+        expected += std::string(line) + "\n";
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(readOnly);
     CAboutDlg dlg;
@@ -336,15 +349,19 @@ TEST_F(AppTest, TileAndCascadeArrangeTheBoardWindows) {
     const QRect area = main()->MdiArea()->viewport()->rect();
     auto geometries = [&] {
         std::vector<QRect> g;
-        for (CMDIChildWnd* child : main()->Children()) g.push_back(child->SubWindow()->geometry());
+        for (CMDIChildWnd* child : main()->Children())
+            g.push_back(child->SubWindow()->geometry());
         return g;
     };
     command(ID_WINDOW_TILE_VERT);
-    EXPECT_EQ(geometries(), (std::vector<QRect>{QRect(0, 0, area.width() / 2, area.height()),
-                                                QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height())}));
+    EXPECT_EQ(geometries(),
+              (std::vector<QRect>{
+                  QRect(0, 0, area.width() / 2, area.height()),
+                  QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height())}));
     command(ID_WINDOW_TILE_HORZ);
     EXPECT_EQ(geometries(), (std::vector<QRect>{QRect(0, 0, area.width(), area.height() / 2),
-                                                QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2)}));
+                                                QRect(0, area.height() / 2, area.width(),
+                                                      area.height() - area.height() / 2)}));
     command(ID_WINDOW_CASCADE);
     const auto cascaded = geometries();
     EXPECT_LT(cascaded[0].topLeft().x(), cascaded[1].topLeft().x());
@@ -357,14 +374,16 @@ TEST_F(AppTest, ConstantsPopupOpensUnderTheSetAllButton) {
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             shownAt = menu->pos();
-            for (QAction* a : menu->actions()) items << a->text();
+            for (QAction* a : menu->actions())
+                items << a->text();
             menu->close();
         }
     });
     command(ID_SHOW_CONSTANTS_MENU);
     EXPECT_EQ(items, (QStringList{"Pi", "e"}));
     CRect rect;
-    main()->m_wndUnaryBar.SendMessage(TB_GETRECT, ID_BOARD_SET_ALL, reinterpret_cast<LPARAM>(&rect));
+    main()->m_wndUnaryBar.SendMessage(TB_GETRECT, ID_BOARD_SET_ALL,
+                                      reinterpret_cast<LPARAM>(&rect));
     main()->m_wndUnaryBar.ClientToScreen(&rect);
     EXPECT_EQ(shownAt, QPoint(rect.left, rect.bottom));
 }
@@ -375,12 +394,15 @@ TEST_F(AppTest, ToolbarsDockInTheirOwnRowsWithTheirDropDownArrows) {
     const int binary = main()->m_wndBinaryBar.Widget()->geometry().top();
     EXPECT_LT(main_, unary);
     EXPECT_LT(unary, binary);
-    auto styleOf = [](CToolBar& bar, UINT id) { return bar.GetButtonStyle(bar.CommandToIndex(id)); };
+    auto styleOf = [](CToolBar& bar, UINT id) {
+        return bar.GetButtonStyle(bar.CommandToIndex(id));
+    };
     EXPECT_TRUE(styleOf(main()->m_wndBinaryBar, ID_BINARY_ASSIGN) & TBSTYLE_DROPDOWN);
     EXPECT_FALSE(styleOf(main()->m_wndUnaryBar, ID_UNARY_INVERT) & TBSTYLE_DROPDOWN);
     int dropDowns = 0;
     for (CToolBar* bar : {&main()->m_wndToolBar, &main()->m_wndBinaryBar, &main()->m_wndUnaryBar})
-        for (int i = 0; i < bar->GetCount(); ++i) dropDowns += (bar->GetButtonStyle(i) & TBSTYLE_DROPDOWN) ? 1 : 0;
+        for (int i = 0; i < bar->GetCount(); ++i)
+            dropDowns += (bar->GetButtonStyle(i) & TBSTYLE_DROPDOWN) ? 1 : 0;
     EXPECT_EQ(dropDowns, 11 + 8);
     EXPECT_EQ(main()->m_wndBinaryBar.GetWindowText(), "Binary Operands");
     for (CToolBar* bar : {&main()->m_wndToolBar, &main()->m_wndBinaryBar, &main()->m_wndUnaryBar}) {
@@ -403,7 +425,8 @@ TEST_F(AppTest, CtrlNFromTheKeyboardOpensWenk2) {
     InstallKeyPath();
     activeView()->Widget()->setFocus();
     QApplication::setActiveWindow(main()->Widget());
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main()->Widget(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main()->Widget(),
+                    Qt::Key_N, Qt::ControlModifier);
     Pump();
     ASSERT_EQ(documents().size(), 2u);
     EXPECT_EQ(documents()[1]->GetTitle(), "Wenk2");

@@ -31,15 +31,18 @@ public:
         return "view?";
     }
     std::string State() const {
-        return "word=" + hexWord(GetDocument()->m_bitboard) + " focus=" + std::to_string(m_nFocusSquare);
+        return "word=" + hexWord(GetDocument()->m_bitboard) +
+               " focus=" + std::to_string(m_nFocusSquare);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND && LOWORD(wParam) == ID_AUTO_STOP_VIEW) g_boardLog.push_back(Name() + " stop " + State());
+        if (message == WM_COMMAND && LOWORD(wParam) == ID_AUTO_STOP_VIEW)
+            g_boardLog.push_back(Name() + " stop " + State());
         return CTavikView::WindowProc(message, wParam, lParam);
     }
     // The Cut accelerator asks Cut's state on the route first: this shows the word Cut finds.
     bool OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) override {
-        if (nID == ID_EDIT_CUT && nCode == CN_UPDATE_COMMAND_UI) g_boardLog.push_back(Name() + " cut " + State());
+        if (nID == ID_EDIT_CUT && nCode == CN_UPDATE_COMMAND_UI)
+            g_boardLog.push_back(Name() + " cut " + State());
         return CTavikView::OnCmdMsg(nID, nCode, extra);
     }
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override {
@@ -54,7 +57,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_COMMAND && lParam == 0) {
             const auto* view = dynamic_cast<const RecordingView*>(GetActiveView());
-            g_boardLog.push_back("frame " + std::to_string(LOWORD(wParam)) + (view ? " " + view->State() : ""));
+            g_boardLog.push_back("frame " + std::to_string(LOWORD(wParam)) +
+                                 (view ? " " + view->State() : ""));
         }
         return CChildFrame::WindowProc(message, wParam, lParam);
     }
@@ -73,7 +77,9 @@ protected:
         Pump();
     }
     CTavikDoc* OpenBoard() { return static_cast<CTavikDoc*>(m_template->OpenDocumentFile("")); }
-    RecordingView* view(std::size_t i = 0) const { return static_cast<RecordingView*>(m_doc->Views().at(i)); }
+    RecordingView* view(std::size_t i = 0) const {
+        return static_cast<RecordingView*>(m_doc->Views().at(i));
+    }
 
     // Activates the main window and gives the view the keyboard focus, as a click would.
     void FocusView(CView* v) {
@@ -85,7 +91,8 @@ protected:
     // Presses and releases a key at the focus widget and lets what it posted run.
     std::vector<std::string> Press(Qt::Key key, const char* text, Qt::KeyboardModifiers mods = {}) {
         g_boardLog.clear();
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, QString::fromLatin1(text), mods);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key,
+                            QString::fromLatin1(text), mods);
         MessageQueue::Instance().ProcessAll();
         return g_boardLog;
     }

@@ -163,7 +163,8 @@ TEST_F(FocusRectTest, EveryDotShowsOnADeviceThatCannotInvert) {
         const auto at = [](const QImage& image) {
             return [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
         };
-        EXPECT_GE(countExactDots(dots, at(base), at(focused)) * 100, static_cast<int>(dots.size()) * 95);
+        EXPECT_GE(countExactDots(dots, at(base), at(focused)) * 100,
+                  static_cast<int>(dots.size()) * 95);
     }
 }
 
@@ -216,8 +217,11 @@ TEST_F(FocusRectTest, EveryDotShowsOnAPrintedPage) {
         // The few others lie where the paper's outline of a disc reaches a pixel further
         // than the screen's, so their colour was taken from the cell beside the outline.
         const std::set<Dot> dots = focusDots(view(), c.square);
-        const auto pageAt = [&](const QImage& page) { return [&, page](int x, int y) { return at(page, x, y); }; };
-        EXPECT_GE(countExactDots(dots, pageAt(base), pageAt(focused)) * 100, static_cast<int>(dots.size()) * 95);
+        const auto pageAt = [&](const QImage& page) {
+            return [&, page](int x, int y) { return at(page, x, y); };
+        };
+        EXPECT_GE(countExactDots(dots, pageAt(base), pageAt(focused)) * 100,
+                  static_cast<int>(dots.size()) * 95);
     }
 }
 

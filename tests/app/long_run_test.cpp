@@ -5,8 +5,8 @@
 // its quarantine of freed blocks grows by design.
 #include "frame_fixture.h"
 
-#include <QPixmapCache>
 #include <QElapsedTimer>
+#include <QPixmapCache>
 #include <QSlider>
 
 #include <cstdio>
@@ -55,8 +55,8 @@ struct Holdings {
 Holdings holdings() {
     QPixmapCache::clear();
     const MessageQueue& q = MessageQueue::Instance();
-    return {q.WindowCount(), q.TimerCount(), static_cast<std::size_t>(QApplication::allWidgets().size()),
-            residentKiB(), heapKiB()};
+    return {q.WindowCount(), q.TimerCount(),
+            static_cast<std::size_t>(QApplication::allWidgets().size()), residentKiB(), heapKiB()};
 }
 
 // Allows for the allocator keeping freed pages and Qt's caches settling: a leak of even
@@ -71,8 +71,9 @@ protected:
         EXPECT_EQ(late.windows, early.windows);
         EXPECT_EQ(late.timers, early.timers);
         EXPECT_EQ(late.widgets, early.widgets);
-        std::printf("resident: %ld KiB early, %ld KiB late; heap in use: %ld KiB early, %ld KiB late\n",
-                    early.rssKiB, late.rssKiB, early.heapKiB, late.heapKiB);
+        std::printf(
+            "resident: %ld KiB early, %ld KiB late; heap in use: %ld KiB early, %ld KiB late\n",
+            early.rssKiB, late.rssKiB, early.heapKiB, late.heapKiB);
         if (!UnderAsan) {
             EXPECT_LE(late.rssKiB - early.rssKiB, RssToleranceKiB);
             EXPECT_LE(late.heapKiB - early.heapKiB, HeapToleranceKiB);
@@ -81,7 +82,8 @@ protected:
 };
 
 TEST_F(LongRunTest, AnHourOfAnimationAtTheTimerFloorWithTwoWindows) {
-    const int ticks = UnderAsan ? 120'000 : 360'000; // an hour (20 minutes under ASan) of 10 ms ticks
+    const int ticks =
+        UnderAsan ? 120'000 : 360'000; // an hour (20 minutes under ASan) of 10 ms ticks
     NewWindow(m_doc);
     ASSERT_EQ(m_doc->Views().size(), 2u);
     // The slider's right end is the fastest speed: its period falls under the 10 ms floor.
@@ -94,7 +96,8 @@ TEST_F(LongRunTest, AnHourOfAnimationAtTheTimerFloorWithTwoWindows) {
     Key(Qt::Key_End);
     ASSERT_EQ(frame()->m_nSpeed, 1);
     FocusView();
-    QToolButton* increment = main()->m_wndUnaryBar.Button(main()->m_wndUnaryBar.CommandToIndex(ID_UNARY_INCREMENT));
+    QToolButton* increment =
+        main()->m_wndUnaryBar.Button(main()->m_wndUnaryBar.CommandToIndex(ID_UNARY_INCREMENT));
     Click(increment, QPoint(increment->width() - 3, increment->height() / 2)); // its arrow
     ASSERT_TRUE(frame()->m_bAutoActive);
     Advance(50); // the first run comes after 50 ms, the others every 10 ms
@@ -162,9 +165,11 @@ TEST_F(SoakTest, RealTimeAnimationAtTheTimerFloor) {
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_End);
     Pump();
     ASSERT_EQ(first->m_nSpeed, 1);
-    QToolButton* increment = main()->m_wndUnaryBar.Button(main()->m_wndUnaryBar.CommandToIndex(ID_UNARY_INCREMENT));
+    QToolButton* increment =
+        main()->m_wndUnaryBar.Button(main()->m_wndUnaryBar.CommandToIndex(ID_UNARY_INCREMENT));
     QTest::mouseClick(increment->window()->windowHandle(), Qt::LeftButton, {},
-                      increment->mapTo(increment->window(), QPoint(increment->width() - 3, increment->height() / 2)));
+                      increment->mapTo(increment->window(),
+                                       QPoint(increment->width() - 3, increment->height() / 2)));
     Pump();
     ASSERT_TRUE(first->m_bAutoActive);
     QElapsedTimer clock;
@@ -174,9 +179,10 @@ TEST_F(SoakTest, RealTimeAnimationAtTheTimerFloor) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (clock.elapsed() >= next * 1000) {
             const Holdings h = holdings();
-            std::printf("soak t=%lds rss=%ldKiB heap=%ldKiB windows=%zu timers=%zu word=%llu\n", next, h.rssKiB,
-                        h.heapKiB, h.windows, h.timers,
-                        static_cast<unsigned long long>(static_cast<CTavikDoc*>(first->GetActiveDocument())->m_bitboard));
+            std::printf("soak t=%lds rss=%ldKiB heap=%ldKiB windows=%zu timers=%zu word=%llu\n",
+                        next, h.rssKiB, h.heapKiB, h.windows, h.timers,
+                        static_cast<unsigned long long>(
+                            static_cast<CTavikDoc*>(first->GetActiveDocument())->m_bitboard));
             std::fflush(stdout);
             next += 10;
         }

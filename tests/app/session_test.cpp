@@ -68,8 +68,12 @@ protected:
         Pump();
     }
 
-    CTavikDoc* docOf(CChildFrame* f) const { return static_cast<CTavikDoc*>(f->GetActiveDocument()); }
-    CTavikView* viewOf(CChildFrame* f) const { return static_cast<CTavikView*>(f->GetActiveView()); }
+    CTavikDoc* docOf(CChildFrame* f) const {
+        return static_cast<CTavikDoc*>(f->GetActiveDocument());
+    }
+    CTavikView* viewOf(CChildFrame* f) const {
+        return static_cast<CTavikView*>(f->GetActiveView());
+    }
     std::vector<CChildFrame*> frames() const {
         std::vector<CChildFrame*> out;
         for (CMDIChildWnd* c : main()->Children())
@@ -116,7 +120,8 @@ protected:
         QToolButton* b = bar.Button(bar.CommandToIndex(id));
         ASSERT_NE(b, nullptr);
         const QPoint at(b->width() - 3, b->height() / 2);
-        QTest::mouseClick(b->window()->windowHandle(), Qt::LeftButton, {}, b->mapTo(b->window(), at));
+        QTest::mouseClick(b->window()->windowHandle(), Qt::LeftButton, {},
+                          b->mapTo(b->window(), at));
         Pump();
     }
     // Lets time pass a millisecond at a time, so that no tick is skipped.
@@ -153,7 +158,8 @@ protected:
             v->GetTopLineRect(&top);
             const QRect r(top.left, top.top, std::min(top.Width(), 300), top.Height());
             const QRect area = main()->MdiArea()->viewport()->rect();
-            const QRect inArea(v->Widget()->mapTo(main()->MdiArea()->viewport(), r.topLeft()), r.size());
+            const QRect inArea(v->Widget()->mapTo(main()->MdiArea()->viewport(), r.topLeft()),
+                               r.size());
             if (area.contains(inArea)) {
                 const QPoint inMain = v->Widget()->mapTo(main()->Widget(), r.topLeft());
                 const QImage shown = QGuiApplication::primaryScreen()
@@ -161,7 +167,8 @@ protected:
                                                       inMain.y(), r.width(), r.height())
                                          .toImage()
                                          .convertToFormat(QImage::Format_RGB32);
-                const QImage fresh = v->RenderClient().copy(r).convertToFormat(QImage::Format_RGB32);
+                const QImage fresh =
+                    v->RenderClient().copy(r).convertToFormat(QImage::Format_RGB32);
                 EXPECT_TRUE(shown == fresh) << where << ": the top line on screen is stale";
             }
         }
@@ -198,8 +205,10 @@ protected:
             for (Bitboard w : now)
                 for (CChildFrame* f : framesOf(doc))
                     if (const FrameModel& m = m_frames[f]; m.animating) {
-                        if (auto u = applyUnary(m.animating, w, m.type)) next.insert(*u);
-                        else if (m.operand) next.insert(applyCode(m.animating, w, *m.operand, m.type).value_or(w));
+                        if (auto u = applyUnary(m.animating, w, m.type))
+                            next.insert(*u);
+                        else if (m.operand)
+                            next.insert(applyCode(m.animating, w, *m.operand, m.type).value_or(w));
                     }
             all.insert(next.begin(), next.end());
             now = next;
@@ -299,8 +308,10 @@ protected:
                 // Only a move of the selection ends typing: at either end of the list the
                 // key changes nothing.
                 const int before = f->m_wndOperandCombo.GetCurSel();
-                if (pick(2)) key(Qt::Key_Down, "");
-                else key(Qt::Key_Up, "");
+                if (pick(2))
+                    key(Qt::Key_Down, "");
+                else
+                    key(Qt::Key_Up, "");
                 if (f->m_wndOperandCombo.GetCurSel() != before) m_frames[f].typing = false;
                 return "Up/Down in the operand box";
             }
@@ -308,7 +319,8 @@ protected:
                 if (pick(3) == 0 && f->m_wndOperandCombo.GetDroppedState()) {
                     // A click on an item of the dropped list.
                     auto* list = static_cast<QAbstractItemView*>(f->m_wndOperandCombo.ListWidget());
-                    const int row = static_cast<int>(pick(static_cast<std::size_t>(list->model()->rowCount())));
+                    const int row =
+                        static_cast<int>(pick(static_cast<std::size_t>(list->model()->rowCount())));
                     const std::string text = f->m_wndOperandCombo.GetLBText(row);
                     list->scrollTo(list->model()->index(row, 0));
                     const QRect r = list->visualRect(list->model()->index(row, 0));
@@ -356,7 +368,8 @@ protected:
             }
             key(arrows[pick(4)], "");
             const int now = v->m_nFocusSquare;
-            const std::set<int> near{(old + 1) & 63, (old + 63) & 63, (old + 8) & 63, (old + 56) & 63};
+            const std::set<int> near{(old + 1) & 63, (old + 63) & 63, (old + 8) & 63,
+                                     (old + 56) & 63};
             EXPECT_TRUE(near.count(now)) << old << " -> " << now;
             checkNoAnimation(doc, "arrow");
             return "arrow";
@@ -387,11 +400,26 @@ protected:
         }
         case 7: { // keys of one-word commands
             switch (pick(5)) {
-            case 0: key(Qt::Key_I, "i", Qt::AltModifier); m_words[doc] = ~m_words[doc]; return "Alt+I";
-            case 1: key(Qt::Key_Left, "", Qt::ControlModifier); m_words[doc] = shiftRight1(m_words[doc]); break;
-            case 2: key(Qt::Key_Right, "", Qt::ControlModifier); m_words[doc] = shiftLeft1(m_words[doc]); break;
-            case 3: key(Qt::Key_Up, "", Qt::ControlModifier); m_words[doc] = shiftLeft8(m_words[doc]); break;
-            default: key(Qt::Key_Down, "", Qt::ControlModifier); m_words[doc] = shiftRight8(m_words[doc]); break;
+            case 0:
+                key(Qt::Key_I, "i", Qt::AltModifier);
+                m_words[doc] = ~m_words[doc];
+                return "Alt+I";
+            case 1:
+                key(Qt::Key_Left, "", Qt::ControlModifier);
+                m_words[doc] = shiftRight1(m_words[doc]);
+                break;
+            case 2:
+                key(Qt::Key_Right, "", Qt::ControlModifier);
+                m_words[doc] = shiftLeft1(m_words[doc]);
+                break;
+            case 3:
+                key(Qt::Key_Up, "", Qt::ControlModifier);
+                m_words[doc] = shiftLeft8(m_words[doc]);
+                break;
+            default:
+                key(Qt::Key_Down, "", Qt::ControlModifier);
+                m_words[doc] = shiftRight8(m_words[doc]);
+                break;
             }
             checkNoAnimation(doc, "Ctrl+arrow");
             return "Ctrl+arrow";
@@ -427,9 +455,7 @@ protected:
             m_frames[f].type = ty.type;
             return "type";
         }
-        case 11:
-            command(Mappings[pick(std::size(Mappings))]);
-            return "mapping";
+        case 11: command(Mappings[pick(std::size(Mappings))]); return "mapping";
         case 12: { // another program places a text, or the user copies or cuts
             switch (pick(4)) {
             case 0: {
@@ -461,7 +487,9 @@ protected:
             default: {
                 const Bitboard before = m_words[doc];
                 const Bitboard pasted =
-                    m_clip.m_block ? ParseBitboardText(PreparePastedText(*m_clip.m_block), -1, t).word : before;
+                    m_clip.m_block
+                        ? ParseBitboardText(PreparePastedText(*m_clip.m_block), -1, t).word
+                        : before;
                 key(Qt::Key_V, "\x16", Qt::ControlModifier);
                 checkNoAnimation(doc, "Ctrl+V");
                 if (m_clipKnown) {
@@ -491,7 +519,8 @@ protected:
                 if (division && t != DT_INT64 && t != DT_FLOAT) return "disabled arrow";
                 m_frames[f].pending = b.code;
                 m_frames[f].typing = false;
-                EXPECT_TRUE(focusInCombo(f)) << "the arrow of " << b.command << " asks for the operand";
+                EXPECT_TRUE(focusInCombo(f))
+                    << "the arrow of " << b.command << " asks for the operand";
                 return "binary arrow " + std::to_string(b.command);
             } else if (pick(6) == 0) {
                 clickArrow(main()->m_wndUnaryBar, ID_UNARY_NEGATE);
@@ -512,7 +541,8 @@ protected:
             for (auto& [d, w] : m_words) {
                 const std::set<Bitboard> can = reachable(d, before[d], ms / 50 + 2);
                 EXPECT_TRUE(can.count(d->m_bitboard))
-                    << "a word no animation of the document makes: " << FormatBitboardHex(d->m_bitboard);
+                    << "a word no animation of the document makes: "
+                    << FormatBitboardHex(d->m_bitboard);
                 w = d->m_bitboard;
             }
             return "wait " + std::to_string(ms);
@@ -542,8 +572,10 @@ protected:
             return "activate";
         }
         default:
-            if (pick(2)) command(ID_OPERAND_CLEAR_LIST);
-            else command(ID_OPERAND_REINIT_LIST);
+            if (pick(2))
+                command(ID_OPERAND_CLEAR_LIST);
+            else
+                command(ID_OPERAND_REINIT_LIST);
             return "operand list";
         }
     }
@@ -563,9 +595,11 @@ TEST_F(SessionTest, RandomUserActionsKeepEveryWordAsTheModelSays) {
     syncMembers();
     for (std::uint64_t i = 0; i < steps; ++i) {
         const std::string action = step(rng);
-        if (trace) std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(i), action.c_str());
+        if (trace)
+            std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(i), action.c_str());
         syncMembers();
-        const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(i) + " (" + action +
+        const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(i) +
+                                  " (" + action +
                                   "); replay with TAVIK_SESSION_SEED=" + std::to_string(seed) +
                                   " TAVIK_SESSION_STEPS=" + std::to_string(i + 1);
         checkViews(where);

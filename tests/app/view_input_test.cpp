@@ -10,7 +10,8 @@ std::string stop(const char* view, Bitboard word, int focus) {
     return std::string(view) + " stop word=" + hexWord(word) + " focus=" + std::to_string(focus);
 }
 std::string frame(UINT command, Bitboard word, int focus) {
-    return "frame " + std::to_string(command) + " word=" + hexWord(word) + " focus=" + std::to_string(focus);
+    return "frame " + std::to_string(command) + " word=" + hexWord(word) +
+           " focus=" + std::to_string(focus);
 }
 
 class ViewInputTest : public BoardTest {
@@ -52,28 +53,102 @@ TEST_F(ViewInputTest, KeysStopFirstAndThenAct) {
         std::optional<Bitboard> word; // not checked where the key's command decides it
         int focusAfter;
     } cases[] = {
-        {"Enter", Qt::Key_Return, "\r", {}, 9,
-         {stop("view0", W, 9), stop("view0", W, 9), frame(ID_BINARY_ASSIGN, W, 9), stop("view0", W, 9)}, W, 9},
-        {"Space", Qt::Key_Space, " ", {}, 9,
-         {stop("view0", W, 9), stop("view0", W ^ 0x200, 9), stop("view0", W ^ 0x200, 9)}, W ^ 0x200, 9},
-        {"Ctrl+Space", Qt::Key_Space, " ", Qt::ControlModifier, 0,
-         {stop("view0", W, 0), stop("view0", W ^ 1, 0)}, W ^ 1, 0},
+        {"Enter",
+         Qt::Key_Return,
+         "\r",
+         {},
+         9,
+         {stop("view0", W, 9), stop("view0", W, 9), frame(ID_BINARY_ASSIGN, W, 9),
+          stop("view0", W, 9)},
+         W,
+         9},
+        {"Space",
+         Qt::Key_Space,
+         " ",
+         {},
+         9,
+         {stop("view0", W, 9), stop("view0", W ^ 0x200, 9), stop("view0", W ^ 0x200, 9)},
+         W ^ 0x200,
+         9},
+        {"Ctrl+Space",
+         Qt::Key_Space,
+         " ",
+         Qt::ControlModifier,
+         0,
+         {stop("view0", W, 0), stop("view0", W ^ 1, 0)},
+         W ^ 1,
+         0},
         {"Delete", Qt::Key_Delete, "\x7f", {}, 5, {stop("view0", W, 5), stop("view0", W, 5)}, 0, 5},
-        {"Ctrl+Delete", Qt::Key_Delete, "", Qt::ControlModifier, 5, {stop("view0", W, 5), stop("view0", W, 5)}, 0, 5},
+        {"Ctrl+Delete",
+         Qt::Key_Delete,
+         "",
+         Qt::ControlModifier,
+         5,
+         {stop("view0", W, 5), stop("view0", W, 5)},
+         0,
+         5},
         // Shift+Delete is Cut, which finds the word intact: the view does not clear it first.
-        {"Shift+Delete", Qt::Key_Delete, "", Qt::ShiftModifier, 5,
-         {stop("view0", W, 5), "view0 cut word=" + hexWord(W) + " focus=5"}, std::nullopt, 5},
+        {"Shift+Delete",
+         Qt::Key_Delete,
+         "",
+         Qt::ShiftModifier,
+         5,
+         {stop("view0", W, 5), "view0 cut word=" + hexWord(W) + " focus=5"},
+         std::nullopt,
+         5},
         {"Left", Qt::Key_Left, "", {}, 0, {stop("view0", W, 0), stop("view0", W, 0)}, W, 63},
         {"Right", Qt::Key_Right, "", {}, 7, {stop("view0", W, 7), stop("view0", W, 7)}, W, 8},
         {"Up", Qt::Key_Up, "", {}, 60, {stop("view0", W, 60), stop("view0", W, 60)}, W, 4},
         {"Down", Qt::Key_Down, "", {}, 3, {stop("view0", W, 3), stop("view0", W, 3)}, W, 59},
-        {"Shift+Up moves too", Qt::Key_Up, "", Qt::ShiftModifier, 20, {stop("view0", W, 20), stop("view0", W, 20)}, W, 28},
-        {"Ctrl+Left is shr 1", Qt::Key_Left, "", Qt::ControlModifier, 20, {stop("view0", W, 20)}, W >> 1, 20},
-        {"Ctrl+Up is left 8", Qt::Key_Up, "", Qt::ControlModifier, 20, {stop("view0", W, 20)}, W << 8, 20},
-        {"digit", Qt::Key_5, "5", {}, 2,
-         {stop("view0", W, 2), stop("view0", W, 2), stop("view0", W, 2), frame(ID_OPERAND_CHOOSE_ASSIGN, W, 2)}, W, 2},
-        {"Shift+0 assigns and types no digit", Qt::Key_ParenRight, ")", Qt::ShiftModifier, 2, {stop("view0", W, 2)}, W, 2},
-        {"letter", Qt::Key_Q, "q", {}, 2, {stop("view0", W, 2), stop("view0", W, 2), stop("view0", W, 2)}, W, 2},
+        {"Shift+Up moves too",
+         Qt::Key_Up,
+         "",
+         Qt::ShiftModifier,
+         20,
+         {stop("view0", W, 20), stop("view0", W, 20)},
+         W,
+         28},
+        {"Ctrl+Left is shr 1",
+         Qt::Key_Left,
+         "",
+         Qt::ControlModifier,
+         20,
+         {stop("view0", W, 20)},
+         W >> 1,
+         20},
+        {"Ctrl+Up is left 8",
+         Qt::Key_Up,
+         "",
+         Qt::ControlModifier,
+         20,
+         {stop("view0", W, 20)},
+         W << 8,
+         20},
+        {"digit",
+         Qt::Key_5,
+         "5",
+         {},
+         2,
+         {stop("view0", W, 2), stop("view0", W, 2), stop("view0", W, 2),
+          frame(ID_OPERAND_CHOOSE_ASSIGN, W, 2)},
+         W,
+         2},
+        {"Shift+0 assigns and types no digit",
+         Qt::Key_ParenRight,
+         ")",
+         Qt::ShiftModifier,
+         2,
+         {stop("view0", W, 2)},
+         W,
+         2},
+        {"letter",
+         Qt::Key_Q,
+         "q",
+         {},
+         2,
+         {stop("view0", W, 2), stop("view0", W, 2), stop("view0", W, 2)},
+         W,
+         2},
         {"Alt+Q is a system key", Qt::Key_Q, "q", Qt::AltModifier, 2, {}, W, 2},
     };
     for (const auto& c : cases) {
@@ -118,7 +193,10 @@ TEST_F(ViewInputTest, ArrowsMoveTheFocusCellAsTheMappingDrawsTheBoard) {
     const struct {
         Qt::Key key;
         bool vertical, forward;
-    } keys[] = {{Qt::Key_Right, false, true}, {Qt::Key_Left, false, false}, {Qt::Key_Up, true, true}, {Qt::Key_Down, true, false}};
+    } keys[] = {{Qt::Key_Right, false, true},
+                {Qt::Key_Left, false, false},
+                {Qt::Key_Up, true, true},
+                {Qt::Key_Down, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         command(c.command);
@@ -129,7 +207,8 @@ TEST_F(ViewInputTest, ArrowsMoveTheFocusCellAsTheMappingDrawsTheBoard) {
             const QPoint before = CellCentre(view(), 27);
             Press(k.key, "");
             const Dir base = k.vertical ? c.up : c.right;
-            EXPECT_EQ(moved(before, CellCentre(view(), view()->m_nFocusSquare)), k.forward ? base : opposite(base));
+            EXPECT_EQ(moved(before, CellCentre(view(), view()->m_nFocusSquare)),
+                      k.forward ? base : opposite(base));
             EXPECT_EQ(view()->m_nFocusSquare, 27 + (k.vertical ? 8 : 1) * (k.forward ? 1 : -1));
         }
     }
@@ -153,7 +232,8 @@ TEST_F(ViewInputTest, AClickStopsAndFocusesTheSquareAndAMarginClickOnlyStops) {
         EXPECT_EQ(g_boardLog, std::vector<std::string>{stop("view0", W, 10)});
         EXPECT_EQ(view()->m_nFocusSquare, c.focusAfter);
         EXPECT_EQ(m_doc->m_bitboard, W) << "a single click never flips a bit";
-        EXPECT_EQ(view()->PendingInvalidRegion(), c.target >= 0 ? CellRegion(view(), {10, c.target}) : QRegion());
+        EXPECT_EQ(view()->PendingInvalidRegion(),
+                  c.target >= 0 ? CellRegion(view(), {10, c.target}) : QRegion());
     }
 }
 
@@ -171,7 +251,8 @@ TEST_F(ViewInputTest, ADoubleClickFocusesAndFlipsTheSquareAndASecondFlipsItBack)
     doubleClick();
     EXPECT_EQ(m_doc->m_bitboard, Bitboard{1} << 42);
     EXPECT_EQ(view()->m_nFocusSquare, 42);
-    EXPECT_EQ(g_boardLog, std::vector<std::string>{stop("view0", 0, 0)}) << "the button-down alone stops";
+    EXPECT_EQ(g_boardLog, std::vector<std::string>{stop("view0", 0, 0)})
+        << "the button-down alone stops";
     doubleClick();
     EXPECT_EQ(m_doc->m_bitboard, 0u);
     EXPECT_EQ(g_boardLog, std::vector<std::string>{stop("view0", Bitboard{1} << 42, 42)});
@@ -189,9 +270,10 @@ TEST_F(ViewInputTest, AKeyInOneViewStopsEveryViewOfItsDocumentFirst) {
     view(0)->m_nFocusSquare = 0;
     view(1)->m_nFocusSquare = 3;
     EXPECT_EQ(Press(Qt::Key_Space, " "),
-              (std::vector<std::string>{"view0 stop word=0 focus=0", "view1 stop word=0 focus=3", "view0 update 8",
-                                        "view0 stop word=8 focus=0", "view1 stop word=8 focus=3",
-                                        "view0 stop word=8 focus=0", "view1 stop word=8 focus=3"}));
+              (std::vector<std::string>{"view0 stop word=0 focus=0", "view1 stop word=0 focus=3",
+                                        "view0 update 8", "view0 stop word=8 focus=0",
+                                        "view1 stop word=8 focus=3", "view0 stop word=8 focus=0",
+                                        "view1 stop word=8 focus=3"}));
     EXPECT_EQ(m_doc->m_bitboard, 8u);
 }
 
@@ -207,7 +289,9 @@ TEST_F(ViewInputTest, TheStopCommandStopsEveryWindowOfTheActiveDocumentOnly) {
         std::vector<std::string> log;
     } cases[] = {
         {"a board of its own", other->Views().at(0), {"view0 stop word=0 focus=0"}},
-        {"the second window of two", view(1), {"view0 stop word=0 focus=0", "view1 stop word=0 focus=0"}},
+        {"the second window of two",
+         view(1),
+         {"view0 stop word=0 focus=0", "view1 stop word=0 focus=0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
 #include "board_fixture.h"
 
-#include "framework/Beep.h"
-#include "engine/text.h"
 #include "../support/random_words.h"
+#include "engine/text.h"
+#include "framework/Beep.h"
 
 #include <bit>
 #include <cmath>
@@ -17,14 +17,18 @@ constexpr DataType AllTypes[] = {DT_FLOAT, DT_INT64, DT_SIMD32, DT_SIMD16, DT_SI
 double dbl(Bitboard x) { return std::bit_cast<double>(x); }
 Bitboard bits(double d) { return std::bit_cast<Bitboard>(d); }
 
-int laneWidth(DataType t) { return t == DT_SIMD32 ? 32 : t == DT_SIMD16 ? 16 : t == DT_SIMD8 ? 8 : 64; }
+int laneWidth(DataType t) {
+    return t == DT_SIMD32 ? 32 : t == DT_SIMD16 ? 16 : t == DT_SIMD8 ? 8 : 64;
+}
 
 // Applies f to every lane pair of x and y, lane by lane, keeping each result in its lane.
-Bitboard perLane(Bitboard x, Bitboard y, DataType t, const std::function<Bitboard(Bitboard, Bitboard)>& f) {
+Bitboard perLane(Bitboard x, Bitboard y, DataType t,
+                 const std::function<Bitboard(Bitboard, Bitboard)>& f) {
     const int w = laneWidth(t);
     const Bitboard mask = w == 64 ? ~Bitboard{0} : (Bitboard{1} << w) - 1;
     Bitboard r = 0;
-    for (int shift = 0; shift < 64; shift += w) r |= (f((x >> shift) & mask, (y >> shift) & mask) & mask) << shift;
+    for (int shift = 0; shift < 64; shift += w)
+        r |= (f((x >> shift) & mask, (y >> shift) & mask) & mask) << shift;
     return r;
 }
 
@@ -38,7 +42,8 @@ Bitboard perSquare(Bitboard x, const std::function<int(int, int)>& target) {
 
 Bitboard refFloatToInt(Bitboard x) {
     const double d = dbl(x);
-    if (std::isnan(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) return Bitboard{1} << 63;
+    if (std::isnan(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+        return Bitboard{1} << 63;
     return static_cast<Bitboard>(static_cast<std::int64_t>(std::trunc(d)));
 }
 
@@ -53,32 +58,66 @@ const std::vector<UnaryCase>& unaryCases() {
         {"invert", ID_UNARY_INVERT, [](Bitboard x, DataType) { return ~x; }},
         {"negate", ID_UNARY_NEGATE,
          [](Bitboard x, DataType t) {
-             return t == DT_FLOAT ? x ^ (Bitboard{1} << 63) : perLane(x, 0, t, [](Bitboard a, Bitboard) { return 0 - a; });
+             return t == DT_FLOAT ? x ^ (Bitboard{1} << 63)
+                                  : perLane(x, 0, t, [](Bitboard a, Bitboard) { return 0 - a; });
          }},
         {"decrement", ID_UNARY_DECREMENT,
          [](Bitboard x, DataType t) {
-             return t == DT_FLOAT ? bits(dbl(x) - 1.0) : perLane(x, 0, t, [](Bitboard a, Bitboard) { return a - 1; });
+             return t == DT_FLOAT ? bits(dbl(x) - 1.0)
+                                  : perLane(x, 0, t, [](Bitboard a, Bitboard) { return a - 1; });
          }},
         {"increment", ID_UNARY_INCREMENT,
          [](Bitboard x, DataType t) {
-             return t == DT_FLOAT ? bits(dbl(x) + 1.0) : perLane(x, 0, t, [](Bitboard a, Bitboard) { return a + 1; });
+             return t == DT_FLOAT ? bits(dbl(x) + 1.0)
+                                  : perLane(x, 0, t, [](Bitboard a, Bitboard) { return a + 1; });
          }},
         {"clear", ID_BOARD_CLEAR, [](Bitboard, DataType) { return Bitboard{0}; }},
         {"set all", ID_BOARD_SET_ALL, [](Bitboard, DataType) { return ~Bitboard{0}; }},
-        {"shr 1", ID_SHIFT_RIGHT_1, [](Bitboard x, DataType) { return perSquare(x & ~Bitboard{1}, [](int f, int r) { return 8 * r + f - 1; }); }},
-        {"shl 1", ID_SHIFT_LEFT_1, [](Bitboard x, DataType) { return perSquare(x & ~(Bitboard{1} << 63), [](int f, int r) { return 8 * r + f + 1; }); }},
-        {"right 8", ID_SHIFT_RIGHT_8, [](Bitboard x, DataType) { return perSquare(x & ~Bitboard{0xFF}, [](int f, int r) { return 8 * (r - 1) + f; }); }},
-        {"left 8", ID_SHIFT_LEFT_8, [](Bitboard x, DataType) { return perSquare(x & (~Bitboard{0} >> 8), [](int f, int r) { return 8 * (r + 1) + f; }); }},
-        {"int to float", ID_CONVERT_INT_TO_FLOAT, [](Bitboard x, DataType) { return bits(static_cast<double>(static_cast<std::int64_t>(x))); }},
-        {"float to int", ID_CONVERT_FLOAT_TO_INT, [](Bitboard x, DataType) { return refFloatToInt(x); }},
-        {"reciprocal", ID_UNARY_RECIPROCAL, [](Bitboard x, DataType) { return bits(1.0 / dbl(x)); }},
+        {"shr 1", ID_SHIFT_RIGHT_1,
+         [](Bitboard x, DataType) {
+             return perSquare(x & ~Bitboard{1}, [](int f, int r) { return 8 * r + f - 1; });
+         }},
+        {"shl 1", ID_SHIFT_LEFT_1,
+         [](Bitboard x, DataType) {
+             return perSquare(x & ~(Bitboard{1} << 63), [](int f, int r) { return 8 * r + f + 1; });
+         }},
+        {"right 8", ID_SHIFT_RIGHT_8,
+         [](Bitboard x, DataType) {
+             return perSquare(x & ~Bitboard{0xFF}, [](int f, int r) { return 8 * (r - 1) + f; });
+         }},
+        {"left 8", ID_SHIFT_LEFT_8,
+         [](Bitboard x, DataType) {
+             return perSquare(x & (~Bitboard{0} >> 8),
+                              [](int f, int r) { return 8 * (r + 1) + f; });
+         }},
+        {"int to float", ID_CONVERT_INT_TO_FLOAT,
+         [](Bitboard x, DataType) {
+             return bits(static_cast<double>(static_cast<std::int64_t>(x)));
+         }},
+        {"float to int", ID_CONVERT_FLOAT_TO_INT,
+         [](Bitboard x, DataType) { return refFloatToInt(x); }},
+        {"reciprocal", ID_UNARY_RECIPROCAL,
+         [](Bitboard x, DataType) { return bits(1.0 / dbl(x)); }},
         {"pi", ID_CONST_PI, [](Bitboard, DataType) { return bits(4.0 * std::atan(1.0)); }},
         {"e", ID_CONST_E, [](Bitboard, DataType) { return bits(std::exp(1.0)); }},
-        {"flip", ID_FLIP_VERTICAL, [](Bitboard x, DataType) { return perSquare(x, [](int f, int r) { return 8 * (7 - r) + f; }); }},
-        {"antidiagonal", ID_FLIP_ANTIDIAGONAL, [](Bitboard x, DataType) { return perSquare(x, [](int f, int r) { return 8 * (7 - f) + 7 - r; }); }},
-        {"mirror", ID_MIRROR_HORIZONTAL, [](Bitboard x, DataType) { return perSquare(x, [](int f, int r) { return 8 * r + 7 - f; }); }},
-        {"diagonal", ID_FLIP_DIAGONAL, [](Bitboard x, DataType) { return perSquare(x, [](int f, int r) { return 8 * f + r; }); }},
-        {"reverse", ID_REVERSE, [](Bitboard x, DataType) { return perSquare(x, [](int f, int r) { return 63 - (8 * r + f); }); }},
+        {"flip", ID_FLIP_VERTICAL,
+         [](Bitboard x, DataType) {
+             return perSquare(x, [](int f, int r) { return 8 * (7 - r) + f; });
+         }},
+        {"antidiagonal", ID_FLIP_ANTIDIAGONAL,
+         [](Bitboard x, DataType) {
+             return perSquare(x, [](int f, int r) { return 8 * (7 - f) + 7 - r; });
+         }},
+        {"mirror", ID_MIRROR_HORIZONTAL,
+         [](Bitboard x, DataType) {
+             return perSquare(x, [](int f, int r) { return 8 * r + 7 - f; });
+         }},
+        {"diagonal", ID_FLIP_DIAGONAL,
+         [](Bitboard x, DataType) { return perSquare(x, [](int f, int r) { return 8 * f + r; }); }},
+        {"reverse", ID_REVERSE,
+         [](Bitboard x, DataType) {
+             return perSquare(x, [](int f, int r) { return 63 - (8 * r + f); });
+         }},
     };
     return cases;
 }
@@ -95,7 +134,8 @@ const std::vector<BinaryCase>& binaryCases() {
     static const std::vector<BinaryCase> cases = {
         {"add", ID_OP_ADD,
          [](Bitboard x, Bitboard y, DataType t) -> R {
-             return t == DT_FLOAT ? bits(dbl(x) + dbl(y)) : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a + b; });
+             return t == DT_FLOAT ? bits(dbl(x) + dbl(y))
+                                  : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a + b; });
          }},
         {"and", ID_OP_AND, [](Bitboard x, Bitboard y, DataType) -> R { return x & y; }},
         {"assign", ID_OP_ASSIGN, [](Bitboard, Bitboard y, DataType) -> R { return y; }},
@@ -106,7 +146,8 @@ const std::vector<BinaryCase>& binaryCases() {
          }},
         {"mul", ID_OP_MUL,
          [](Bitboard x, Bitboard y, DataType t) -> R {
-             return t == DT_FLOAT ? bits(dbl(x) * dbl(y)) : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a * b; });
+             return t == DT_FLOAT ? bits(dbl(x) * dbl(y))
+                                  : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a * b; });
          }},
         {"mulh", ID_OP_MULH,
          [](Bitboard x, Bitboard y, DataType) -> R {
@@ -115,7 +156,8 @@ const std::vector<BinaryCase>& binaryCases() {
         {"or", ID_OP_OR, [](Bitboard x, Bitboard y, DataType) -> R { return x | y; }},
         {"sub", ID_OP_SUB,
          [](Bitboard x, Bitboard y, DataType t) -> R {
-             return t == DT_FLOAT ? bits(dbl(x) - dbl(y)) : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a - b; });
+             return t == DT_FLOAT ? bits(dbl(x) - dbl(y))
+                                  : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a - b; });
          }},
         {"xor", ID_OP_XOR, [](Bitboard x, Bitboard y, DataType) -> R { return x ^ y; }},
         {"andnot", ID_OP_ANDNOT, [](Bitboard x, Bitboard y, DataType) -> R { return x & ~y; }},
@@ -168,7 +210,8 @@ TEST_F(ViewOpsTest, EveryBinaryCodeMatchesItsReferenceUnderEveryDataType) {
             frame()->m_dataType = t;
             for (std::size_t i = 0; i < words.size(); ++i) {
                 // Every word meets a zero operand once, and then other words.
-                for (Bitboard y : {Bitboard{0}, words[(i * 7 + 1) % words.size()], words[(i * 13 + 5) % words.size()]}) {
+                for (Bitboard y : {Bitboard{0}, words[(i * 7 + 1) % words.size()],
+                                   words[(i * 13 + 5) % words.size()]}) {
                     const Bitboard x = words[i];
                     m_doc->m_bitboard = x;
                     frame()->m_operand = y;
@@ -176,10 +219,12 @@ TEST_F(ViewOpsTest, EveryBinaryCodeMatchesItsReferenceUnderEveryDataType) {
                     const std::optional<Bitboard> expected = c.expected(x, y, t);
                     if (!expected) ++beeps;
                     // Of two NaN operands, which payload the hardware keeps is not defined.
-                    const bool twoNaNs = t == DT_FLOAT && std::isnan(dbl(x)) && std::isnan(dbl(y)) &&
-                                         std::isnan(dbl(*expected)) && std::isnan(dbl(m_doc->m_bitboard));
+                    const bool twoNaNs = t == DT_FLOAT && std::isnan(dbl(x)) &&
+                                         std::isnan(dbl(y)) && std::isnan(dbl(*expected)) &&
+                                         std::isnan(dbl(m_doc->m_bitboard));
                     if (!twoNaNs) {
-                        ASSERT_EQ(m_doc->m_bitboard, expected.value_or(x)) << std::hex << x << " " << y;
+                        ASSERT_EQ(m_doc->m_bitboard, expected.value_or(x))
+                            << std::hex << x << " " << y;
                     }
                     ASSERT_EQ(BeepCount(), beeps);
                 }
@@ -216,16 +261,19 @@ TEST_F(ViewOpsTest, IntegerDivisionByZeroBeepsAndChangesNothing) {
         frame()->m_dataType = c.type;
         frame()->m_operand = 0;
         m_doc->m_bitboard = c.word;
-        for (CView* v : m_doc->Views()) v->ValidateAll();
+        for (CView* v : m_doc->Views())
+            v->ValidateAll();
         ResetBeepCount();
         g_boardLog.clear();
         frameCode(c.code);
         EXPECT_EQ(m_doc->m_bitboard, c.result.value_or(c.word));
         EXPECT_EQ(BeepCount(), c.result ? 0 : 1);
         if (!c.result) {
-            EXPECT_EQ(g_boardLog, std::vector<std::string>{"frame " + std::to_string(c.code) + " word=1234 focus=0"})
+            EXPECT_EQ(g_boardLog, std::vector<std::string>{"frame " + std::to_string(c.code) +
+                                                           " word=1234 focus=0"})
                 << "the code reaches the frame, and no update reaches the other view";
-            for (CView* v : m_doc->Views()) EXPECT_TRUE(v->PendingInvalidRegion().isEmpty());
+            for (CView* v : m_doc->Views())
+                EXPECT_TRUE(v->PendingInvalidRegion().isEmpty());
         }
     }
 }
@@ -247,10 +295,19 @@ TEST_F(ViewOpsTest, ResultsReachTheOtherViewAndOnlyClearAndSetAllStop) {
         {"assign the same word", ID_OP_ASSIGN, true, 0x55, 0x55, {"view1 update 0"}},
         {"and with all ones", ID_OP_AND, true, 0x55, ~Bitboard{0}, {"view1 update 0"}},
         {"invert", ID_UNARY_INVERT, false, 0x55, 0, {"view1 update FFFFFFFFFFFFFFFF"}},
-        {"clear", ID_BOARD_CLEAR, false, 0x55, 0,
+        {"clear",
+         ID_BOARD_CLEAR,
+         false,
+         0x55,
+         0,
          {"view0 stop word=55 focus=0", "view1 stop word=55 focus=0", "view1 update 55"}},
-        {"set all", ID_BOARD_SET_ALL, false, 0x55, 0,
-         {"view0 stop word=55 focus=0", "view1 stop word=55 focus=0", "view1 update FFFFFFFFFFFFFFAA"}},
+        {"set all",
+         ID_BOARD_SET_ALL,
+         false,
+         0x55,
+         0,
+         {"view0 stop word=55 focus=0", "view1 stop word=55 focus=0",
+          "view1 update FFFFFFFFFFFFFFAA"}},
         {"pi", ID_CONST_PI, false, 0, 0, {"view1 update 400921FB54442D18"}},
     };
     for (const auto& c : cases) {
@@ -274,20 +331,24 @@ TEST_F(ViewOpsTest, ConstantsAndFillsIgnoreTheDataType) {
     for (DataType t : AllTypes) {
         SCOPED_TRACE(t);
         frame()->m_dataType = t;
-        for (const auto& [id, word] : {std::pair{ID_CONST_PI, 0x400921FB54442D18ull}, {ID_CONST_E, 0x4005BF0A8B145769ull},
-                                       {ID_BOARD_SET_ALL, ~0ull}, {ID_BOARD_CLEAR, 0ull}}) {
+        for (const auto& [id, word] : {std::pair{ID_CONST_PI, 0x400921FB54442D18ull},
+                                       {ID_CONST_E, 0x4005BF0A8B145769ull},
+                                       {ID_BOARD_SET_ALL, ~0ull},
+                                       {ID_BOARD_CLEAR, 0ull}}) {
             m_doc->m_bitboard = 0x1234;
             menuCommand(id);
             EXPECT_EQ(m_doc->m_bitboard, word);
         }
         m_doc->m_bitboard = 0;
         menuCommand(ID_UNARY_NEGATE);
-        EXPECT_EQ(m_doc->m_bitboard, t == DT_FLOAT ? 0x8000000000000000 : 0) << "minus zero only as a double";
+        EXPECT_EQ(m_doc->m_bitboard, t == DT_FLOAT ? 0x8000000000000000 : 0)
+            << "minus zero only as a double";
     }
 }
 
 TEST_F(ViewOpsTest, InsertCommandsAreEnabledWhileTheWordIsNonZero) {
-    for (Bitboard word : {Bitboard{0}, Bitboard{0xFF}, Bitboard{0x3FF0000000000000}, Bitboard{1} << 63}) {
+    for (Bitboard word :
+         {Bitboard{0}, Bitboard{0xFF}, Bitboard{0x3FF0000000000000}, Bitboard{1} << 63}) {
         SCOPED_TRACE(word);
         m_doc->m_bitboard = word;
         for (UINT id : {ID_OPERAND_INSERT_HEX, ID_OPERAND_INSERT_DOUBLE}) {
@@ -310,11 +371,13 @@ TEST_F(ViewOpsTest, UnaryCommandsAreEnabledExactlyWhileABoardWindowIsActive) {
         state.DoUpdate(main(), true);
         return state.Enabled();
     };
-    for (const UnaryCase& c : unaryCases()) EXPECT_TRUE(enabled(c.command)) << c.name;
+    for (const UnaryCase& c : unaryCases())
+        EXPECT_TRUE(enabled(c.command)) << c.name;
     m_app->CloseAllDocuments(FALSE);
     Pump();
     ASSERT_EQ(activeChild(), nullptr);
-    for (const UnaryCase& c : unaryCases()) EXPECT_FALSE(enabled(c.command)) << c.name;
+    for (const UnaryCase& c : unaryCases())
+        EXPECT_FALSE(enabled(c.command)) << c.name;
 }
 
 TEST(FormatDoubleOperand, WritesTheUsualTextWhereItReadsBack) {
@@ -332,24 +395,31 @@ TEST(FormatDoubleOperand, WritesTheUsualTextWhereItReadsBack) {
         {0xFFF0000000000000, "0xFFF0000000000000"},
         {0x7FF8000000000001, "0x7FF8000000000001"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatDoubleOperand(c.word), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDoubleOperand(c.word), c.text);
 }
 
 // SetOperandFromText reads the text with FEN mask -1 and integer flag 0: the text must give
 // back the 64 bits, whatever double they hold.
 TEST(FormatDoubleOperand, ReadsBackAsTheSameBitsForEveryDouble) {
     std::vector<Bitboard> words = randomWords(4000, 0xD0B1E);
-    for (double d : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
-                     std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), 0.0})
-        for (double s : {1.0, -1.0}) words.push_back(bits(s * d));
-    for (Bitboard nan : {0x7FF8000000000000ull, 0x7FF0000000000001ull, 0xFFFFFFFFFFFFFFFFull, 0x7FF4000000000000ull})
+    for (double d :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
+          std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), 0.0})
+        for (double s : {1.0, -1.0})
+            words.push_back(bits(s * d));
+    for (Bitboard nan : {0x7FF8000000000000ull, 0x7FF0000000000001ull, 0xFFFFFFFFFFFFFFFFull,
+                         0x7FF4000000000000ull})
         words.push_back(nan);
     // Multiples of powers of ten whose 20 digits end in zeros print without a '.'.
     for (int k = 15; k <= 25; ++k)
         for (int d = 1; d <= 9; ++d)
-            for (double s : {1.0, -1.0}) words.push_back(bits(s * d * std::pow(10.0, k)));
+            for (double s : {1.0, -1.0})
+                words.push_back(bits(s * d * std::pow(10.0, k)));
     std::mt19937_64 rng(77);
-    for (int i = 0; i < 4000; ++i) words.push_back(bits(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 100)));
+    for (int i = 0; i < 4000; ++i)
+        words.push_back(bits(
+            std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 100)));
     for (Bitboard w : words) {
         const std::string text = FormatDoubleOperand(w);
         ASSERT_EQ(ParseBitboardText(text, -1, 0).word, w) << text;

@@ -99,7 +99,9 @@ TEST_F(ViewTest, LayoutOfA500By420ClientArea) {
     EXPECT_EQ(dc->ellipses[0].second, RGB(255, 150, 255));
     EXPECT_EQ(view()->m_fontBoard.Description().lfWeight, 480);
     // The label is centred 8 pixels above the disc's centre (widened by one on each side).
-    const auto label = std::find_if(dc->texts.begin(), dc->texts.end(), [](const auto& t) { return t.text == "0" && t.align == TA_CENTER; });
+    const auto label = std::find_if(dc->texts.begin(), dc->texts.end(), [](const auto& t) {
+        return t.text == "0" && t.align == TA_CENTER;
+    });
     ASSERT_NE(label, dc->texts.end());
     EXPECT_EQ(label->x, 33);
     EXPECT_EQ(label->y, 378 - 8);
@@ -163,10 +165,10 @@ TEST_F(ViewTest, DiscColoursAndLabelsUnderEveryDataType) {
         COLORREF colour;
         const char* label;
     } cases[] = {
-        {DT_INT64, 0, RGB(255, 150, 255), "0"},  {DT_INT64, 7, RGB(255, 255, 31), "7"},
-        {DT_INT64, 56, RGB(94, 120, 255), "56"}, {DT_INT64, 63, RGB(94, 225, 31), "63"},
-        {DT_FLOAT, 52, RGB(186, 151, 124), "0"}, {DT_FLOAT, 63, RGB(255, 0, 0), "-"},
-        {DT_FLOAT, 62, RGB(255, 13, 128), "10"}, {DT_FLOAT, 0, RGB(255, 150, 255), "-52"},
+        {DT_INT64, 0, RGB(255, 150, 255), "0"},   {DT_INT64, 7, RGB(255, 255, 31), "7"},
+        {DT_INT64, 56, RGB(94, 120, 255), "56"},  {DT_INT64, 63, RGB(94, 225, 31), "63"},
+        {DT_FLOAT, 52, RGB(186, 151, 124), "0"},  {DT_FLOAT, 63, RGB(255, 0, 0), "-"},
+        {DT_FLOAT, 62, RGB(255, 13, 128), "10"},  {DT_FLOAT, 0, RGB(255, 150, 255), "-52"},
         {DT_SIMD32, 32, RGB(255, 150, 255), "0"}, {DT_SIMD16, 17, DiscColour(DT_SIMD16, 1), "1"},
         {DT_SIMD8, 15, RGB(255, 255, 31), "7"},
     };
@@ -177,7 +179,8 @@ TEST_F(ViewTest, DiscColoursAndLabelsUnderEveryDataType) {
         RecordingDC* dc = paint(500, 420);
         ASSERT_EQ(dc->ellipses.size(), 1u);
         EXPECT_EQ(dc->ellipses[0].second, c.colour);
-        const auto label = std::find_if(dc->texts.begin(), dc->texts.end(), [](const auto& t) { return t.align == TA_CENTER; });
+        const auto label = std::find_if(dc->texts.begin(), dc->texts.end(),
+                                        [](const auto& t) { return t.align == TA_CENTER; });
         ASSERT_NE(label, dc->texts.end());
         EXPECT_EQ(label->text, c.label);
     }
@@ -354,7 +357,8 @@ TEST_F(ViewTest, TinyClientAreasDrawNoCellsAndMakeNoFont) {
         SCOPED_TRACE(side);
         setWord(~Bitboard{0});
         RecordingDC* dc = paint(std::max(side, 1), std::max(side, 1));
-        for (const auto& [r, c] : dc->fills) EXPECT_FALSE(r.IsRectEmpty());
+        for (const auto& [r, c] : dc->fills)
+            EXPECT_FALSE(r.IsRectEmpty());
         EXPECT_TRUE(dc->ellipses.empty());
     }
 }
@@ -378,7 +382,8 @@ TEST_F(ViewTest, AChangeInvalidatesTheTextAreasAndChangedCellsInEveryView) {
         v->GetFenLineRect(&fen);
         v->GetSquareRect(9, &cell);
         QRegion expected;
-        for (const CRect& r : {top, panel, fen, cell}) expected += QRect(r.left, r.top, r.Width(), r.Height());
+        for (const CRect& r : {top, panel, fen, cell})
+            expected += QRect(r.left, r.top, r.Width(), r.Height());
         EXPECT_EQ(v->PendingInvalidRegion(), expected);
         v->ValidateAll();
     }

@@ -35,7 +35,8 @@ int distance(const Colour& a, const Rgb& b) {
 std::vector<bool> inkRows(const QImage& image, int x0, int x1) {
     std::vector<bool> rows(static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y)
-        for (int x = x0; x < x1 && !rows[y]; ++x) rows[y] = qGray(image.pixel(x, y)) < 96;
+        for (int x = x0; x < x1 && !rows[y]; ++x)
+            rows[y] = qGray(image.pixel(x, y)) < 96;
     return rows;
 }
 
@@ -70,7 +71,8 @@ protected:
         renderer.closeWriteChannel();
         EXPECT_TRUE(renderer.waitForFinished(20000)) << "rsvg-convert did not finish";
         EXPECT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
-        return QImage::fromData(renderer.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+        return QImage::fromData(renderer.readAllStandardOutput(), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -96,8 +98,10 @@ TEST_F(SvgBoardTest, SquareColoursDiscsAndTextRowsMatchTheWindowUnderEveryMappin
                 const Rgb probe = ((word >> s) & 1) ? DiscRgb(type, s) : square;
                 for (const QImage* image : {&window, &svg}) {
                     const char* which = image == &window ? "window" : "svg";
-                    ASSERT_EQ(distance(at(*image, x + 1, y + 1), square), 0) << which << " square " << s;
-                    ASSERT_LE(distance(at(*image, x + 25, y + 10), probe), 2) << which << " square " << s;
+                    ASSERT_EQ(distance(at(*image, x + 1, y + 1), square), 0)
+                        << which << " square " << s;
+                    ASSERT_LE(distance(at(*image, x + 25, y + 10), probe), 2)
+                        << which << " square " << s;
                 }
             }
             // Away from disc outlines, labels and the window's focus rectangle on square 0
@@ -106,17 +110,22 @@ TEST_F(SvgBoardTest, SquareColoursDiscsAndTextRowsMatchTheWindowUnderEveryMappin
                 for (int px = 8; px < 412; ++px) {
                     const int cell = (7 - (py - 18) / 48) * 8 + std::min((px - 8) / 50, 7);
                     int s = 0;
-                    while (MapSquareToCell(mapping, s) != cell) ++s;
+                    while (MapSquareToCell(mapping, s) != cell)
+                        ++s;
                     const int x = 8 + (cell & 7) * 50, y = 18 + (7 - (cell >> 3)) * 48;
-                    if (s == 0 && (px == x + 2 || px == x + 47 || py == y + 3 || py == y + 44)) continue;
+                    if (s == 0 && (px == x + 2 || px == x + 47 || py == y + 3 || py == y + 44))
+                        continue;
                     if ((word >> s) & 1) {
-                        const double dx = (px + 0.5 - (x + 25)) / 21.5, dy = (py + 0.5 - (y + 24)) / 20.5;
+                        const double dx = (px + 0.5 - (x + 25)) / 21.5,
+                                     dy = (py + 0.5 - (y + 24)) / 20.5;
                         if (std::abs(std::sqrt(dx * dx + dy * dy) - 1) * 20.5 < 2) continue;
                         if (std::abs(px - (x + 25)) < 20 && py >= y + 16 && py < y + 34) continue;
                     }
                     const QRgb a = window.pixel(px, py), b = svg.pixel(px, py);
-                    ASSERT_LE(std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))}), 2)
+                    ASSERT_LE(
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))}),
+                        2)
                         << "pixel " << px << "," << py << " of square " << s;
                 }
             // The top line and every lane text stand in the same rows, within two pixels.
@@ -127,8 +136,10 @@ TEST_F(SvgBoardTest, SquareColoursDiscsAndTextRowsMatchTheWindowUnderEveryMappin
                     if (x0 == 416 && py < 18) continue;
                     const bool nearA = a[py - 2] || a[py - 1] || a[py] || a[py + 1] || a[py + 2];
                     const bool nearB = b[py - 2] || b[py - 1] || b[py] || b[py + 1] || b[py + 2];
-                    ASSERT_TRUE(!a[py] || nearB) << "ink at row " << py << " of the window only, x " << x0;
-                    ASSERT_TRUE(!b[py] || nearA) << "ink at row " << py << " of the svg only, x " << x0;
+                    ASSERT_TRUE(!a[py] || nearB)
+                        << "ink at row " << py << " of the window only, x " << x0;
+                    ASSERT_TRUE(!b[py] || nearA)
+                        << "ink at row " << py << " of the svg only, x " << x0;
                 }
             }
         }

@@ -19,7 +19,8 @@ namespace {
 // The "hex" field of each JSON line.
 std::vector<std::string> hexes(const std::string& json) {
     std::vector<std::string> result;
-    for (std::size_t at = json.find("\"hex\":\""); at != std::string::npos; at = json.find("\"hex\":\"", at + 1))
+    for (std::size_t at = json.find("\"hex\":\""); at != std::string::npos;
+         at = json.find("\"hex\":\"", at + 1))
         result.push_back(json.substr(at + 7, 18));
     return result;
 }
@@ -56,11 +57,11 @@ TEST(Cli, FenPiecesAndFilters) {
 TEST(Cli, JsonObjectHasEveryField) {
     const CliRun r = run({"--json", "--type", "simd16", "0xFFFF000000000001"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "{\"input\":\"0xFFFF000000000001\",\"kind\":\"hex\",\"type\":\"simd16\","
-              "\"hex\":\"0xFFFF000000000001\",\"bits\":17,\"decimal\":\"-281474976710655\","
-              "\"double\":\"-nan\",\"lanes\":[1,0,0,-1]}\n");
-    EXPECT_NE(run({"--json", "say \"hi\"\t\x01\xff"}).out.find(R"("input":"say \"hi\"\u0009\u0001\u00ff")"),
+    EXPECT_EQ(r.out, "{\"input\":\"0xFFFF000000000001\",\"kind\":\"hex\",\"type\":\"simd16\","
+                     "\"hex\":\"0xFFFF000000000001\",\"bits\":17,\"decimal\":\"-281474976710655\","
+                     "\"double\":\"-nan\",\"lanes\":[1,0,0,-1]}\n");
+    EXPECT_NE(run({"--json", "say \"hi\"\t\x01\xff"})
+                  .out.find(R"("input":"say \"hi\"\u0009\u0001\u00ff")"),
               std::string::npos);
 }
 
@@ -70,11 +71,13 @@ TEST(Cli, ReadsLinesFromStandardInputAsPastedTexts) {
     EXPECT_EQ(hexes(r.out), (std::vector<std::string>{"0x00000000000000FF", "0x0000000000000012",
                                                       "0x00000000000000FF", "0x0000000000000000",
                                                       "0x3FF8000000000000"}));
-    EXPECT_EQ(hexes(run({"--json", "--type", "float", "255"}).out), std::vector<std::string>{"0x406FE00000000000"});
+    EXPECT_EQ(hexes(run({"--json", "--type", "float", "255"}).out),
+              std::vector<std::string>{"0x406FE00000000000"});
 }
 
 TEST(Cli, OperationsApplyInOrder) {
-    const CliRun r = run({"--json", "--op", "shl8", "--op", "add=0x0F", "--op=XOR=ffh", "--op", "invert", "1"});
+    const CliRun r =
+        run({"--json", "--op", "shl8", "--op", "add=0x0F", "--op=XOR=ffh", "--op", "invert", "1"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(hexes(r.out), std::vector<std::string>{FormatBitboardHex(~((0x100 + 0x0F) ^ 0xFF))});
     // The operand is read under the type: 10 is the double 10.0 under float.
@@ -91,12 +94,22 @@ TEST(Cli, EveryOperationNameRunsItsEngineFunction) {
         {"negate", [](Bitboard x) { return typedNegate(x, DT_SIMD16); }},
         {"increment", [](Bitboard x) { return typedIncrement(x, DT_SIMD16); }},
         {"decrement", [](Bitboard x) { return typedDecrement(x, DT_SIMD16); }},
-        {"reciprocal", reciprocal}, {"inttofloat", intToFloat}, {"floattoint", floatToInt},
-        {"shl1", shiftLeft1}, {"shr1", shiftRight1}, {"shl8", shiftLeft8}, {"shr8", shiftRight8},
-        {"flip", flipVertical}, {"mirror", mirrorHorizontal}, {"diagonal", flipDiagonal},
-        {"antidiagonal", flipAntidiagonal}, {"reverse", reverseBits},
-        {"clear", [](Bitboard) { return Bitboard{0}; }}, {"setall", [](Bitboard) { return ~Bitboard{0}; }},
-        {"pi", [](Bitboard) { return PI_BITS; }}, {"E", [](Bitboard) { return E_BITS; }},
+        {"reciprocal", reciprocal},
+        {"inttofloat", intToFloat},
+        {"floattoint", floatToInt},
+        {"shl1", shiftLeft1},
+        {"shr1", shiftRight1},
+        {"shl8", shiftLeft8},
+        {"shr8", shiftRight8},
+        {"flip", flipVertical},
+        {"mirror", mirrorHorizontal},
+        {"diagonal", flipDiagonal},
+        {"antidiagonal", flipAntidiagonal},
+        {"reverse", reverseBits},
+        {"clear", [](Bitboard) { return Bitboard{0}; }},
+        {"setall", [](Bitboard) { return ~Bitboard{0}; }},
+        {"pi", [](Bitboard) { return PI_BITS; }},
+        {"E", [](Bitboard) { return E_BITS; }},
     };
     using Binary = std::function<Bitboard(Bitboard, Bitboard)>;
     const std::pair<const char*, Binary> binary[] = {
@@ -123,8 +136,10 @@ TEST(Cli, EveryOperationNameRunsItsEngineFunction) {
         }
         for (const auto& [name, fn] : binary) {
             SCOPED_TRACE(name);
-            ASSERT_EQ(hexes(run({"--json", "--type", "simd16", "--op", std::string(name) + "=" + ys, xs}).out),
-                      std::vector<std::string>{FormatBitboardHex(fn(x, y))});
+            ASSERT_EQ(
+                hexes(run({"--json", "--type", "simd16", "--op", std::string(name) + "=" + ys, xs})
+                          .out),
+                std::vector<std::string>{FormatBitboardHex(fn(x, y))});
         }
     }
 }
@@ -142,11 +157,21 @@ TEST(Cli, DivisionByZeroReportsAndKeepsTheWord) {
 
 TEST(Cli, BadUsageGivesOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"--type", "int32"}, {"--type"}, {"--pieces", "red"}, {"--filter", "X"},
-        {"--op", "frobnicate"}, {"--op", "add"}, {"--op", "invert=3"}, {"--mapping", "ABCD"},
-        {"--json=yes"}, {"--pieces", "empty", "--filter", "P"},
+        {"--bogus"},
+        {"--type", "int32"},
+        {"--type"},
+        {"--pieces", "red"},
+        {"--filter", "X"},
+        {"--op", "frobnicate"},
+        {"--op", "add"},
+        {"--op", "invert=3"},
+        {"--mapping", "ABCD"},
+        {"--json=yes"},
+        {"--pieces", "empty", "--filter", "P"},
         // The user's text is quoted with its control characters escaped.
-        {"--op", "shl\n8"}, {"--type", "int\r\n64"}, {"--mapping", std::string("LE\0RF", 5)},
+        {"--op", "shl\n8"},
+        {"--type", "int\r\n64"},
+        {"--mapping", std::string("LE\0RF", 5)},
         {"--read", "squares", "a1\nz9"},
     };
     for (const auto& args : cases) {
@@ -164,24 +189,25 @@ TEST(Cli, BadUsageGivesOneLineAndStatusTwo) {
 
 TEST(Cli, NegativeNumbersAndDoubleDashAreTexts) {
     EXPECT_EQ(hexes(run({"--json", "-1"}).out), std::vector<std::string>{"0xFFFFFFFFFFFFFFFF"});
-    EXPECT_EQ(hexes(run({"--json", "--", "--5"}).out), std::vector<std::string>{"0x0000000000000000"});
+    EXPECT_EQ(hexes(run({"--json", "--", "--5"}).out),
+              std::vector<std::string>{"0x0000000000000000"});
 }
 
 TEST(Cli, BoardFollowsTheMapping) {
     const CliRun r = run({"--mapping", "BERF", "1"});
-    EXPECT_EQ(r.out,
-              "input: 1 (decimal, int64, BERF)\n"
-              "0x0000000000000001  oneBits:  1 asDouble: 4.9406564584124654418e-324 \n"
-              "    a b c d e f g h\n"
-              "8   . . . . . . . X   1\n"
-              "7   . . . . . . . .\n"
-              "6   . . . . . . . .\n"
-              "5   . . . . . . . .\n"
-              "4   . . . . . . . .\n"
-              "3   . . . . . . . .\n"
-              "2   . . . . . . . .\n"
-              "1   . . . . . . . .\n");
-    const CliRun lanes = run({"--type", "simd8", "--mapping", "lerbef", "--pieces", "white", Start});
+    EXPECT_EQ(r.out, "input: 1 (decimal, int64, BERF)\n"
+                     "0x0000000000000001  oneBits:  1 asDouble: 4.9406564584124654418e-324 \n"
+                     "    a b c d e f g h\n"
+                     "8   . . . . . . . X   1\n"
+                     "7   . . . . . . . .\n"
+                     "6   . . . . . . . .\n"
+                     "5   . . . . . . . .\n"
+                     "4   . . . . . . . .\n"
+                     "3   . . . . . . . .\n"
+                     "2   . . . . . . . .\n"
+                     "1   . . . . . . . .\n");
+    const CliRun lanes =
+        run({"--type", "simd8", "--mapping", "lerbef", "--pieces", "white", Start});
     EXPECT_NE(lanes.out.find("2   X X X X X X X X     -1\n"), std::string::npos) << lanes.out;
     EXPECT_NE(lanes.out.find("8   . . . . . . . .      0\n"), std::string::npos) << lanes.out;
     EXPECT_NE(lanes.out.find("Fen: " + Start + "\n"), std::string::npos);
@@ -202,10 +228,20 @@ TEST(Cli, OutputMatchesTheRecordedFiles) {
         int status;
     } cases[] = {
         {"default", {}, 0},
-        {"simd16", {"--type", "simd16", "--mapping", "BEFLER", "--op", "shl1", "--op", "add=0x0F"}, 0},
-        {"float", {"--type", "float", "--mapping", "lefr", "--op", "mul=1.5", "--op", "reciprocal"}, 0},
-        {"simd8", {"--type", "simd8", "--pieces", "white", "--filter", "KQP", "--mapping", "LERBEF", "--op", "inc"}, 0},
-        {"simd32", {"--type", "simd32", "--pieces", "empty", "--mapping", "BERF", "--op", "div=0", "--op", "negate"}, 1},
+        {"simd16",
+         {"--type", "simd16", "--mapping", "BEFLER", "--op", "shl1", "--op", "add=0x0F"},
+         0},
+        {"float",
+         {"--type", "float", "--mapping", "lefr", "--op", "mul=1.5", "--op", "reciprocal"},
+         0},
+        {"simd8",
+         {"--type", "simd8", "--pieces", "white", "--filter", "KQP", "--mapping", "LERBEF", "--op",
+          "inc"},
+         0},
+        {"simd32",
+         {"--type", "simd32", "--pieces", "empty", "--mapping", "BERF", "--op", "div=0", "--op",
+          "negate"},
+         1},
     };
     const std::string input = fileText("input.txt");
     for (const auto& c : cases)

@@ -20,21 +20,26 @@ std::string jsonHex(std::vector<std::string> args) {
     args.insert(args.begin(), "--json");
     const CliRun r = run(args);
     const std::size_t at = r.out.find("\"hex\":\"");
-    return r.status == 0 && at != std::string::npos ? r.out.substr(at + 7, 18) : "status " + std::to_string(r.status);
+    return r.status == 0 && at != std::string::npos ? r.out.substr(at + 7, 18)
+                                                    : "status " + std::to_string(r.status);
 }
 
-std::string withoutBreak(const std::string& s) { return s.substr(0, s.size() - (!s.empty() && s.back() == '\n')); }
+std::string withoutBreak(const std::string& s) {
+    return s.substr(0, s.size() - (!s.empty() && s.back() == '\n'));
+}
 
 // The "hex" fields of the JSON lines.
 std::vector<std::string> hexes(const std::string& json) {
     std::vector<std::string> result;
-    for (std::size_t at = json.find("\"hex\":\""); at != std::string::npos; at = json.find("\"hex\":\"", at + 1))
+    for (std::size_t at = json.find("\"hex\":\""); at != std::string::npos;
+         at = json.find("\"hex\":\"", at + 1))
         result.push_back(json.substr(at + 7, 18));
     return result;
 }
 
 std::string lowerCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -54,7 +59,8 @@ TEST(CliFormats, EveryFormatReadsBackToTheSameWord) {
         EXPECT_EQ(python, lowerCase(hex));
         // The source literals read back through the pasted-text parser, as the board window
         // reads them from the clipboard.
-        for (const std::string& literal : {hex, c, rust, python}) ASSERT_EQ(jsonHex({literal}), hex) << literal;
+        for (const std::string& literal : {hex, c, rust, python})
+            ASSERT_EQ(jsonHex({literal}), hex) << literal;
         const std::string squares = format("squares"), grid = format("grid");
         EXPECT_EQ(squares, FormatSquareList(w));
         ASSERT_EQ(jsonHex({"--read", "squares", squares}), hex) << squares;
@@ -78,9 +84,13 @@ TEST(CliFormats, GridsAndDrawingsAreSeparatedLikeBoardsAndOneLineFormatsAreNot) 
 }
 
 TEST(CliFormats, TheDrawingEscapesTheTextsItShows) {
-    const CliRun r = run({"--format", "svg", "--pieces", "white", "8/8/8/8/8/8/8/K7 w - - <&>\x01\xff"});
+    const CliRun r =
+        run({"--format", "svg", "--pieces", "white", "8/8/8/8/8/8/8/K7 w - - <&>\x01\xff"});
     ASSERT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(">Fen: 8/8/8/8/8/8/8/K7 w - - &lt;&amp;&gt;?" "?</text>"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(">Fen: 8/8/8/8/8/8/8/K7 w - - &lt;&amp;&gt;?"
+                         "?</text>"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("Fen:"), r.out.rfind("Fen:"));
     EXPECT_EQ(run({"--format", "svg", "0x8/8"}).out.find("Fen:"), std::string::npos);
 }
@@ -89,7 +99,9 @@ TEST(CliFormats, ReadSquaresRejectsOtherTextsWithStatusTwoAndGoesOn) {
     const CliRun r = run({"--read", "squares", "--format", "hex", "a1,C3", "a1 x9", "0xFF", "h8"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "0x0000000000040001\n0x8000000000000000\n");
-    EXPECT_NE(r.err.find("'a1 x9' is not a list of squares such as \"a1 c3 h8\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'a1 x9' is not a list of squares such as \"a1 c3 h8\""),
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("'0xFF' is not a list of squares"), std::string::npos) << r.err;
     const CliRun g = run({"--read", "grid", "--json", "0101"});
     EXPECT_EQ(g.status, 2);
@@ -105,13 +117,14 @@ TEST(CliFormats, DiffShowsTheThreeKindsOfSquaresAsEachMappingDrawsThem) {
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
         const Bitboard a = words[i], b = words[i + 1];
         const int mapping = static_cast<int>(i % 8);
-        const CliRun r = run({"--diff", FormatBitboardHex(b), "--mapping", std::string(MappingNames[mapping]),
-                              FormatBitboardHex(a)});
+        const CliRun r = run({"--diff", FormatBitboardHex(b), "--mapping",
+                              std::string(MappingNames[mapping]), FormatBitboardHex(a)});
         ASSERT_EQ(r.status, 0);
         std::istringstream lines(r.out);
         std::string line;
         std::getline(lines, line);
-        EXPECT_EQ(line, "input: " + FormatBitboardHex(a) + " (hex, int64, " + std::string(MappingNames[mapping]) + ")");
+        EXPECT_EQ(line, "input: " + FormatBitboardHex(a) + " (hex, int64, " +
+                            std::string(MappingNames[mapping]) + ")");
         std::getline(lines, line);
         EXPECT_EQ(line, "other: " + FormatBitboardHex(b));
         std::getline(lines, line);
@@ -121,19 +134,27 @@ TEST(CliFormats, DiffShowsTheThreeKindsOfSquaresAsEachMappingDrawsThem) {
             ASSERT_EQ(line.size(), 19u) << line;
             for (int column = 0; column < 8; ++column) {
                 int s = 0;
-                while (MapSquareToCell(mapping, s) != (7 - row) * 8 + column) ++s;
+                while (MapSquareToCell(mapping, s) != (7 - row) * 8 + column)
+                    ++s;
                 const bool inA = (a >> s) & 1, inB = (b >> s) & 1;
-                ASSERT_EQ(line[4 + 2 * column], inA && inB ? '*' : inA ? '+' : inB ? '-' : '.') << "square " << s;
+                ASSERT_EQ(line[4 + 2 * column], inA && inB ? '*'
+                                                : inA      ? '+'
+                                                : inB      ? '-'
+                                                           : '.')
+                    << "square " << s;
             }
         }
         std::getline(lines, line);
-        EXPECT_EQ(line, "+ only in the input: " + std::to_string(std::popcount(a & ~b)) + "   - only in the other: " +
-                            std::to_string(std::popcount(b & ~a)) + "   * in both: " + std::to_string(std::popcount(a & b)));
+        EXPECT_EQ(line, "+ only in the input: " + std::to_string(std::popcount(a & ~b)) +
+                            "   - only in the other: " + std::to_string(std::popcount(b & ~a)) +
+                            "   * in both: " + std::to_string(std::popcount(a & b)));
         EXPECT_FALSE(std::getline(lines, line));
         const CliRun json = run({"--json", "--diff", FormatBitboardHex(b), FormatBitboardHex(a)});
-        EXPECT_EQ(json.out, withoutBreak(run({"--json", FormatBitboardHex(a)}).out).substr(0, json.out.find(",\"other\"")) +
-                                ",\"other\":\"" + FormatBitboardHex(b) + "\",\"only_input\":\"" + FormatBitboardHex(a & ~b) +
-                                "\",\"only_other\":\"" + FormatBitboardHex(b & ~a) + "\",\"both\":\"" +
+        EXPECT_EQ(json.out, withoutBreak(run({"--json", FormatBitboardHex(a)}).out)
+                                    .substr(0, json.out.find(",\"other\"")) +
+                                ",\"other\":\"" + FormatBitboardHex(b) + "\",\"only_input\":\"" +
+                                FormatBitboardHex(a & ~b) + "\",\"only_other\":\"" +
+                                FormatBitboardHex(b & ~a) + "\",\"both\":\"" +
                                 FormatBitboardHex(a & b) + "\"}\n");
     }
 }
@@ -141,9 +162,10 @@ TEST(CliFormats, DiffShowsTheThreeKindsOfSquaresAsEachMappingDrawsThem) {
 TEST(CliFormats, DiffReadsItsTextAsTheInputsAreRead) {
     const CliRun r = run({"--json", "--read", "squares", "--diff", "a1, b1", "b1 c1"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("\"only_input\":\"0x0000000000000004\",\"only_other\":\"0x0000000000000001\","
-                         "\"both\":\"0x0000000000000002\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\"only_input\":\"0x0000000000000004\",\"only_other\":\"0x0000000000000001\","
+                   "\"both\":\"0x0000000000000002\""),
+        std::string::npos)
         << r.out;
     const CliRun bad = run({"--read", "squares", "--diff", "z1", "a1"});
     EXPECT_EQ(bad.status, 2);
@@ -156,7 +178,8 @@ std::vector<std::string> squareRows(const std::string& board) {
     std::istringstream lines(board);
     std::vector<std::string> rows;
     for (std::string line; std::getline(lines, line);)
-        if (line.size() >= 19 && line[0] >= '1' && line[0] <= '8' && line[1] == ' ') rows.push_back(line.substr(0, 19));
+        if (line.size() >= 19 && line[0] >= '1' && line[0] <= '8' && line[1] == ' ')
+            rows.push_back(line.substr(0, 19));
     return rows;
 }
 
@@ -164,18 +187,25 @@ TEST(CliFormats, RemapDrawsUnderTheTargetMappingWhatTheSourceMappingDrew) {
     const auto words = randomWords(12, 17);
     for (int from = 0; from < 8; ++from)
         for (int to = 0; to < 8; ++to) {
-            const std::string pair = std::string(MappingNames[from]) + ":" + std::string(MappingNames[to]);
+            const std::string pair =
+                std::string(MappingNames[from]) + ":" + std::string(MappingNames[to]);
             const std::string numbers = std::to_string(from) + ":" + std::to_string(to);
             for (const Bitboard w : words) {
                 SCOPED_TRACE(pair + " " + FormatBitboardHex(w));
                 const std::string hex = FormatBitboardHex(w);
-                const CliRun remapped = run({"--remap", pair, "--mapping", std::string(MappingNames[to]), hex});
+                const CliRun remapped =
+                    run({"--remap", pair, "--mapping", std::string(MappingNames[to]), hex});
                 ASSERT_EQ(remapped.status, 0);
-                const auto before = squareRows(run({"--mapping", std::string(MappingNames[from]), hex}).out);
+                const auto before =
+                    squareRows(run({"--mapping", std::string(MappingNames[from]), hex}).out);
                 ASSERT_EQ(before.size(), 8u);
                 ASSERT_EQ(squareRows(remapped.out), before);
                 const std::string there = jsonHex({"--remap", numbers, hex});
-                ASSERT_EQ(jsonHex({"--remap", lowerCase(std::string(MappingNames[to]) + ":" + std::string(MappingNames[from])), there}), hex);
+                ASSERT_EQ(jsonHex({"--remap",
+                                   lowerCase(std::string(MappingNames[to]) + ":" +
+                                             std::string(MappingNames[from])),
+                                   there}),
+                          hex);
             }
         }
     // The operations apply before the remapping.
@@ -187,7 +217,8 @@ TEST(CliFormats, BadValuesOfTheNewOptionsAreUsageErrors) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--format", "yaml", "1"}, "--format takes hex, c, rust, python, squares, grid or svg, not 'yaml'"},
+        {{"--format", "yaml", "1"},
+         "--format takes hex, c, rust, python, squares, grid or svg, not 'yaml'"},
         {{"--format"}, "--format needs a value"},
         {{"--format", "hex", "--json", "1"}, "--format and --json exclude each other"},
         {{"--format", "hex", "--diff", "2", "1"}, "--diff shows a board or JSON, not --format"},

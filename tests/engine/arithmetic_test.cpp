@@ -44,12 +44,18 @@ TEST(LaneArithmetic, MatchesPerLaneReferenceOnRandomWords) {
         const int bits = bitsOf(t);
         for (std::size_t i = 0; i + 1 < words.size(); ++i) {
             const Bitboard x = words[i], y = words[i + 1];
-            ASSERT_EQ(typedAdd(x, y, t), perLane(x, y, bits, [](Bitboard a, Bitboard b) { return a + b; }));
-            ASSERT_EQ(typedSub(x, y, t), perLane(x, y, bits, [](Bitboard a, Bitboard b) { return a - b; }));
-            ASSERT_EQ(typedMul(x, y, t), perLane(x, y, bits, [](Bitboard a, Bitboard b) { return a * b; }));
-            ASSERT_EQ(typedIncrement(x, t), perLane(x, 0, bits, [](Bitboard a, Bitboard) { return a + 1; }));
-            ASSERT_EQ(typedDecrement(x, t), perLane(x, 0, bits, [](Bitboard a, Bitboard) { return a - 1; }));
-            ASSERT_EQ(typedNegate(x, t), perLane(x, 0, bits, [](Bitboard a, Bitboard) { return 0 - a; }));
+            ASSERT_EQ(typedAdd(x, y, t),
+                      perLane(x, y, bits, [](Bitboard a, Bitboard b) { return a + b; }));
+            ASSERT_EQ(typedSub(x, y, t),
+                      perLane(x, y, bits, [](Bitboard a, Bitboard b) { return a - b; }));
+            ASSERT_EQ(typedMul(x, y, t),
+                      perLane(x, y, bits, [](Bitboard a, Bitboard b) { return a * b; }));
+            ASSERT_EQ(typedIncrement(x, t),
+                      perLane(x, 0, bits, [](Bitboard a, Bitboard) { return a + 1; }));
+            ASSERT_EQ(typedDecrement(x, t),
+                      perLane(x, 0, bits, [](Bitboard a, Bitboard) { return a - 1; }));
+            ASSERT_EQ(typedNegate(x, t),
+                      perLane(x, 0, bits, [](Bitboard a, Bitboard) { return 0 - a; }));
         }
     }
 }
@@ -101,8 +107,13 @@ Bitboard floatToIntReference(double d) {
 }
 
 TEST(Conversions, FloatToIntMatchesReferenceAroundTheRangeLimits) {
-    std::vector<double> values = {0x1p63, -0x1p63, std::nextafter(0x1p63, 0.0),
-                                  std::nextafter(-0x1p63, -1e300), -0.0, 0.5, -0.99,
+    std::vector<double> values = {0x1p63,
+                                  -0x1p63,
+                                  std::nextafter(0x1p63, 0.0),
+                                  std::nextafter(-0x1p63, -1e300),
+                                  -0.0,
+                                  0.5,
+                                  -0.99,
                                   std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN(),
@@ -143,7 +154,8 @@ TEST(Arithmetic, EdgeCases) {
         {"simd8 negate 00 01 80 FF", typedNegate(0x00000000FF800100, DT_SIMD8), 0x000000000180FF00},
         {"int64 negate of min", typedNegate(SIGN_BIT, DT_INT64), SIGN_BIT},
         {"float negate of +0", typedNegate(0, DT_FLOAT), SIGN_BIT},
-        {"float negate keeps NaN payload", typedNegate(0x7FF8000000000123, DT_FLOAT), 0xFFF8000000000123},
+        {"float negate keeps NaN payload", typedNegate(0x7FF8000000000123, DT_FLOAT),
+         0xFFF8000000000123},
         {"simd8 mul 0x10*0x10", typedMul(0x1010101010101010, 0x1010101010101010, DT_SIMD8), 0},
         {"simd32 mul 2*2^31", typedMul(0x0000000200000002, 0x8000000080000000, DT_SIMD32), 0},
         {"simd16 mul FFFF*FFFF", typedMul(~Bitboard{0}, ~Bitboard{0}, DT_SIMD16), LANE_ONES_16},
@@ -161,7 +173,8 @@ TEST(Arithmetic, EdgeCases) {
         {"intToFloat 2^53+1", intToFloat((Bitboard{1} << 53) + 1), 0x4340000000000000},
         {"reciprocal +0", reciprocal(0), 0x7FF0000000000000},
         {"reciprocal -0", reciprocal(SIGN_BIT), 0xFFF0000000000000},
-        {"float 0.1+0.2", typedAdd(0x3FB999999999999A, 0x3FC999999999999A, DT_FLOAT), 0x3FD3333333333334},
+        {"float 0.1+0.2", typedAdd(0x3FB999999999999A, 0x3FC999999999999A, DT_FLOAT),
+         0x3FD3333333333334},
         {"pi", fromDouble(4.0 * std::atan(1.0 / 1.0)), PI_BITS},
         {"e", fromDouble(std::exp(1.0)), E_BITS},
     };

@@ -26,7 +26,8 @@ TEST(Fen, Placements) {
         {Start, FEN_KINGS, true, 0x1000000000000010},
         {Start, static_cast<PieceFilter>(0xFFFFFFCF), true, 0xFF000000000000FF},
         {Start, 0, true, 0},
-        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", -1, true, 0xFFFF00001000EFFF},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", -1, true,
+         0xFFFF00001000EFFF},
         {"8/8/8/8/8/8/8/K7 w", -1, true, 1},
         {"8/8/8/8/8/8/8/8 w - - 0 1", -1, true, 0},
         {"54/8/8/8/8/8/8/8 w", -1, true, 0},
@@ -85,7 +86,8 @@ TEST(Fen, RandomPlacementsReadBackTheirSquaresByColour) {
     const auto words = randomWords(3000, 41);
     for (std::size_t i = 0; i + 2 < words.size(); ++i) {
         const Bitboard occupied = words[i], white = words[i + 1] & occupied;
-        const std::string text = placementOf(occupied, white, words[i + 2]) + (i % 2 ? " w - - 0 1" : "");
+        const std::string text =
+            placementOf(occupied, white, words[i + 2]) + (i % 2 ? " w - - 0 1" : "");
         SCOPED_TRACE(text);
         ASSERT_EQ(ReadFenPlacement(text, -1), occupied);
         ASSERT_EQ(ReadFenPlacement(text, -1 & FEN_WHITE_MASK), white);

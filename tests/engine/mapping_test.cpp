@@ -9,7 +9,9 @@ namespace {
 static_assert(MapSquareToCell(MAP_BERF, 0) == 63);
 static_assert(MapSquareToCell(99, 5) == 5);
 
-std::string cellName(int c) { return {static_cast<char>('a' + (c & 7)), static_cast<char>('1' + (c >> 3))}; }
+std::string cellName(int c) {
+    return {static_cast<char>('a' + (c & 7)), static_cast<char>('1' + (c >> 3))};
+}
 
 TEST(Mapping, WhereTheMarkedSquaresAreDrawn) {
     const int squares[] = {0, 1, 7, 8, 56, 63};
@@ -33,10 +35,13 @@ TEST(Mapping, WhereTheMarkedSquaresAreDrawn) {
 TEST(Mapping, EveryModeIsAPermutationAndModesSixAndSevenInvertEachOther) {
     for (int mode = 0; mode < 8; ++mode) {
         std::uint64_t cells = 0;
-        for (int s = 0; s < 64; ++s) cells |= std::uint64_t{1} << MapSquareToCell(mode, s);
+        for (int s = 0; s < 64; ++s)
+            cells |= std::uint64_t{1} << MapSquareToCell(mode, s);
         EXPECT_EQ(cells, ~std::uint64_t{0}) << MappingNames[mode];
         for (int s = 0; s < 64; ++s) {
-            const int inverse = mode == MAP_LEFBER ? MAP_BEFLER : mode == MAP_BEFLER ? MAP_LEFBER : mode;
+            const int inverse = mode == MAP_LEFBER   ? MAP_BEFLER
+                                : mode == MAP_BEFLER ? MAP_LEFBER
+                                                     : mode;
             ASSERT_EQ(MapSquareToCell(inverse, MapSquareToCell(mode, s)), s) << MappingNames[mode];
         }
     }

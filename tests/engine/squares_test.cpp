@@ -13,9 +13,12 @@ TEST(Squares, ListsAndGridsAgreeWithASquareByLoopReference) {
     for (const Bitboard w : randomWords(200, 21)) {
         std::string list, grid;
         for (int s = 0; s < 64; ++s)
-            if ((w >> s) & 1) list += std::string(list.empty() ? "" : " ") + char('a' + s % 8) + char('1' + s / 8);
+            if ((w >> s) & 1)
+                list +=
+                    std::string(list.empty() ? "" : " ") + char('a' + s % 8) + char('1' + s / 8);
         for (int rank = 8; rank >= 1; --rank) {
-            for (char file = 'a'; file <= 'h'; ++file) grid += ((w >> ((rank - 1) * 8 + (file - 'a'))) & 1) ? '1' : '0';
+            for (char file = 'a'; file <= 'h'; ++file)
+                grid += ((w >> ((rank - 1) * 8 + (file - 'a'))) & 1) ? '1' : '0';
             if (rank > 1) grid += '\n';
         }
         ASSERT_EQ(FormatSquareList(w), list);
@@ -43,12 +46,14 @@ TEST(Squares, ReadsTheCommonSpellingsAndRejectsEverythingElse) {
         {"0x1", std::nullopt},
         {"e", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadSquareList(c.text), c.word) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadSquareList(c.text), c.word) << c.text;
     EXPECT_EQ(ReadGrid("10000000 00000000 00000000 00000000 00000000 00000000 00000000 00000001"),
               Bitboard{1} << 56 | 0x80);
-    for (const char* bad : {"", "1000000 00000000 00000000 00000000 00000000 00000000 00000000 00000001",
-                            "10000000 00000000 00000000 00000000 00000000 00000000 00000000",
-                            "2000000000000000000000000000000000000000000000000000000000000000"})
+    for (const char* bad :
+         {"", "1000000 00000000 00000000 00000000 00000000 00000000 00000000 00000001",
+          "10000000 00000000 00000000 00000000 00000000 00000000 00000000",
+          "2000000000000000000000000000000000000000000000000000000000000000"})
         EXPECT_EQ(ReadGrid(bad), std::nullopt) << bad;
 }
 
@@ -63,7 +68,8 @@ TEST(Squares, RemappingKeepsEveryDrawnCellAndComesBackUnderAllPairsOfMappings) {
                     // The cell in which `from` draws square s holds, under `to`, a set bit
                     // exactly when s is set.
                     int t = 0;
-                    while (MapSquareToCell(to, t) != MapSquareToCell(from, s)) ++t;
+                    while (MapSquareToCell(to, t) != MapSquareToCell(from, s))
+                        ++t;
                     ASSERT_EQ((r >> t) & 1, (w >> s) & 1) << "square " << s;
                 }
                 ASSERT_EQ(RemapWord(r, to, from), w);

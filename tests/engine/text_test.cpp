@@ -148,7 +148,8 @@ TEST(PreparePastedText, StripsTheEndButNeverTheFirstByte) {
         {std::string(9000, '1'), std::string(8191, '1')},
         {std::string(8191, '1') + "x", std::string(8191, '1')},
     };
-    for (const auto& c : cases) EXPECT_EQ(PreparePastedText(c.raw), c.want);
+    for (const auto& c : cases)
+        EXPECT_EQ(PreparePastedText(c.raw), c.want);
 }
 
 } // namespace

@@ -47,8 +47,10 @@ TEST(Transform, EveryTransformMatchesThePerSquareReference) {
     const auto words = randomWords(3000);
     for (const Transform& t : Transforms) {
         SCOPED_TRACE(t.name);
-        for (int s = 0; s < 64; ++s) ASSERT_EQ(t.fn(Bitboard{1} << s), perSquare(Bitboard{1} << s, t.to)) << s;
-        for (const Bitboard w : words) ASSERT_EQ(t.fn(w), perSquare(w, t.to)) << std::hex << w;
+        for (int s = 0; s < 64; ++s)
+            ASSERT_EQ(t.fn(Bitboard{1} << s), perSquare(Bitboard{1} << s, t.to)) << s;
+        for (const Bitboard w : words)
+            ASSERT_EQ(t.fn(w), perSquare(w, t.to)) << std::hex << w;
     }
 }
 
@@ -77,7 +79,8 @@ constexpr int popCountByFields(Bitboard x) {
 static_assert(popCountByFields(~Bitboard{0}) == 64);
 
 TEST(PopCount, MatchesTheCountByFields) {
-    for (const Bitboard w : randomWords(20000, 11)) ASSERT_EQ(popCount(w), popCountByFields(w));
+    for (const Bitboard w : randomWords(20000, 11))
+        ASSERT_EQ(popCount(w), popCountByFields(w));
     EXPECT_EQ(popCount(0), 0);
     EXPECT_EQ(popCount(~Bitboard{0}), 64);
 }

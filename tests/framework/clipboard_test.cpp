@@ -43,9 +43,7 @@ bool WriteText(CWnd* wnd, std::string block) {
     return written;
 }
 
-QClipboard* qtClipboard() {
-    return QGuiApplication::clipboard();
-}
+QClipboard* qtClipboard() { return QGuiApplication::clipboard(); }
 
 class ClipboardTest : public ::testing::Test {
 protected:

@@ -31,10 +31,11 @@ constexpr UINT IDR_FRAME = 731;
 constexpr UINT IDC_BOX = 110, IDC_LISTBOX = 111;
 constexpr WORD CMD_ADD = 32778, CMD_FIX = 32830;
 
-const AcceleratorResource Table{128, {
-    {FNOINVERT, '+', CMD_ADD},
-    {FVIRTKEY | FNOINVERT, VK_F9, CMD_FIX},
-}};
+const AcceleratorResource Table{128,
+                                {
+                                    {FNOINVERT, '+', CMD_ADD},
+                                    {FVIRTKEY | FNOINVERT, VK_F9, CMD_FIX},
+                                }};
 
 std::vector<std::string> g_log;
 
@@ -65,7 +66,10 @@ public:
             EXPECT_EQ(from ? from->GetDlgCtrlID() : 0u, LOWORD(wParam));
             const int code = static_cast<std::int16_t>(HIWORD(wParam));
             const WORD id = LOWORD(wParam);
-            g_log.push_back(std::string(id == IDC_BOX ? "" : id == IDC_LISTBOX ? "list:" : "other:") + codeName(code));
+            g_log.push_back(std::string(id == IDC_BOX       ? ""
+                                        : id == IDC_LISTBOX ? "list:"
+                                                            : "other:") +
+                            codeName(code));
             if (onNotify) onNotify(code);
             return 0;
         }
@@ -90,22 +94,27 @@ public:
         return other.Create(this, CRect(0, 400, 900, 700), WS_CHILD | WS_VISIBLE, 2) ? 0 : -1;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND && lParam == 0) g_log.push_back("command " + std::to_string(LOWORD(wParam)));
+        if (message == WM_COMMAND && lParam == 0)
+            g_log.push_back("command " + std::to_string(LOWORD(wParam)));
         return CMDIFrameWnd::WindowProc(message, wParam, lParam);
     }
 };
 
-bool inside(const QWidget* w, const QWidget* root) { return w && (w == root || root->isAncestorOf(w)); }
+bool inside(const QWidget* w, const QWidget* root) {
+    return w && (w == root || root->isAncestorOf(w));
+}
 
 QWindow* windowOf(QWidget* w) { return w->window()->windowHandle(); }
 
 // Clicks at a point of the widget through its top-level window, as real input arrives.
-void click(QWidget* w, QPoint at) { QTest::mouseClick(windowOf(w), Qt::LeftButton, {}, w->mapTo(w->window(), at)); }
+void click(QWidget* w, QPoint at) {
+    QTest::mouseClick(windowOf(w), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+}
 
 void wheel(QWidget* w, int angle) {
     const QPointF at = w->mapTo(w->window(), w->rect().center());
-    QWheelEvent e(at, w->mapToGlobal(w->rect().center()), {}, {0, angle}, Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(at, w->mapToGlobal(w->rect().center()), {}, {0, angle}, Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(windowOf(w), &e);
 }
 
@@ -128,13 +137,13 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(IDR_FRAME));
         m_app.m_pMainWnd = frame;
         // The operand box: 280 wide, 220 high with its list; the FEN box: a drop-down list.
-        ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, CRect(10, 10, 290, 230), &frame->host,
-                               IDC_BOX));
+        ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN,
+                               CRect(10, 10, 290, 230), &frame->host, IDC_BOX));
         box.SetFont(&font);
         box.InitStorage(256, 32);
         box.SetDroppedWidth(280);
-        ASSERT_TRUE(listBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(400, 10, 600, 330),
-                                   &frame->host, IDC_LISTBOX));
+        ASSERT_TRUE(listBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                   CRect(400, 10, 600, 330), &frame->host, IDC_LISTBOX));
         listBox.SetFont(&font);
         listBox.SetDroppedWidth(480);
         for (const char* s : {"alpha", "beta", "gamma", "delta", "0x0F", "0xFF"}) {
@@ -161,7 +170,8 @@ protected:
     // The middle of the item's row in the shown list.
     static QPoint ItemPoint(QWidget* listWindow, int row) {
         auto* view = static_cast<QAbstractItemView*>(listWindow);
-        return view->viewport()->mapTo(listWindow, view->visualRect(view->model()->index(row, 0)).center());
+        return view->viewport()->mapTo(listWindow,
+                                       view->visualRect(view->model()->index(row, 0)).center());
     }
 
     CWinApp m_app;
@@ -183,18 +193,43 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
         Log log;
         std::function<void()> check;
     } cases[] = {
-        {"SetFocus notifies before it returns", true, false, Unfocused,
+        {"SetFocus notifies before it returns",
+         true,
+         false,
+         Unfocused,
          [&] {
              box.SetFocus();
              EXPECT_EQ(g_log, Log{"SETFOCUS"});
          },
-         {"SETFOCUS"}, [&] { EXPECT_EQ(box.EditWidget()->selectedText().toStdString(), box.GetWindowText()); }},
-        {"a click into the edit takes the focus", true, false, Unfocused,
-         [&] { click(box.EditWidget(), {5, 5}); }, {"SETFOCUS"}, [&] { EXPECT_FALSE(box.GetDroppedState()); }},
-        {"losing the focus", true, false, Focused, [&] { frame->other.SetFocus(); }, {"KILLFOCUS"}, {}},
-        {"losing the focus with the list open", true, false, Dropped, [&] { frame->other.SetFocus(); },
-         {"SELENDCANCEL", "CLOSEUP", "KILLFOCUS"}, [&] { EXPECT_FALSE(box.GetDroppedState()); }},
-        {"a popup menu moves no focus", true, false, Focused,
+         {"SETFOCUS"},
+         [&] { EXPECT_EQ(box.EditWidget()->selectedText().toStdString(), box.GetWindowText()); }},
+        {"a click into the edit takes the focus",
+         true,
+         false,
+         Unfocused,
+         [&] {
+             click(box.EditWidget(), {5, 5});
+         },
+         {"SETFOCUS"},
+         [&] { EXPECT_FALSE(box.GetDroppedState()); }},
+        {"losing the focus",
+         true,
+         false,
+         Focused,
+         [&] { frame->other.SetFocus(); },
+         {"KILLFOCUS"},
+         {}},
+        {"losing the focus with the list open",
+         true,
+         false,
+         Dropped,
+         [&] { frame->other.SetFocus(); },
+         {"SELENDCANCEL", "CLOSEUP", "KILLFOCUS"},
+         [&] { EXPECT_FALSE(box.GetDroppedState()); }},
+        {"a popup menu moves no focus",
+         true,
+         false,
+         Focused,
          [&] {
              QMenu menu;
              menu.addAction("Item");
@@ -203,22 +238,46 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
              menu.close();
              QCoreApplication::processEvents();
          },
-         {}, {}},
-        {"a tooltip moves no focus", true, false, Focused,
+         {},
+         {}},
+        {"a tooltip moves no focus",
+         true,
+         false,
+         Focused,
          [&] {
-             QToolTip::showText(frame->MainWindow()->mapToGlobal(QPoint(50, 350)), "Tip", box.Widget());
+             QToolTip::showText(frame->MainWindow()->mapToGlobal(QPoint(50, 350)), "Tip",
+                                box.Widget());
              QCoreApplication::processEvents();
              QToolTip::hideText();
              QCoreApplication::processEvents();
          },
-         {}, {}},
-        {"typing", true, false, Focused, [&] { key(Qt::Key_1); }, {"EDITUPDATE", "EDITCHANGE"},
+         {},
+         {}},
+        {"typing",
+         true,
+         false,
+         Focused,
+         [&] { key(Qt::Key_1); },
+         {"EDITUPDATE", "EDITCHANGE"},
          [&] { EXPECT_EQ(box.GetWindowText(), "1"); }},
-        {"Backspace", true, false, Focused, [&] { key(Qt::Key_Backspace); },
-         {"EDITUPDATE", "EDITCHANGE"}, [&] { EXPECT_EQ(box.GetWindowText(), ""); }},
-        {"a posted character", true, false, Focused, [&] { box.PostMessage(WM_CHAR, '7'); },
-         {"EDITUPDATE", "EDITCHANGE"}, [&] { EXPECT_EQ(box.GetWindowText(), "7"); }},
-        {"typing with the list open follows the list", true, false, Dropped,
+        {"Backspace",
+         true,
+         false,
+         Focused,
+         [&] { key(Qt::Key_Backspace); },
+         {"EDITUPDATE", "EDITCHANGE"},
+         [&] { EXPECT_EQ(box.GetWindowText(), ""); }},
+        {"a posted character",
+         true,
+         false,
+         Focused,
+         [&] { box.PostMessage(WM_CHAR, '7'); },
+         {"EDITUPDATE", "EDITCHANGE"},
+         [&] { EXPECT_EQ(box.GetWindowText(), "7"); }},
+        {"typing with the list open follows the list",
+         true,
+         false,
+         Dropped,
          [&] {
              key(Qt::Key_D);
              key(Qt::Key_E);
@@ -228,47 +287,95 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
              EXPECT_EQ(box.GetCurSel(), 3);
              EXPECT_EQ(box.GetWindowText(), "de");
          }},
-        {"text set by code", true, false, Focused,
+        {"text set by code",
+         true,
+         false,
+         Focused,
          [&] {
              box.SetWindowText("code");
              box.SetCurSel(2);
              box.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sent"));
          },
-         {}, [&] { EXPECT_EQ(box.GetWindowText(), "sent"); }},
-        {"Down in the open list", true, false, Dropped, [&] { key(Qt::Key_Down); }, {"SELCHANGE"},
+         {},
+         [&] { EXPECT_EQ(box.GetWindowText(), "sent"); }},
+        {"Down in the open list",
+         true,
+         false,
+         Dropped,
+         [&] { key(Qt::Key_Down); },
+         {"SELCHANGE"},
          [&] {
              EXPECT_EQ(box.GetCurSel(), 2);
              EXPECT_EQ(box.GetWindowText(), "gamma");
              EXPECT_TRUE(box.GetDroppedState());
          }},
-        {"Up in the open list", true, false, Dropped, [&] { key(Qt::Key_Up); }, {"SELCHANGE"},
+        {"Up in the open list",
+         true,
+         false,
+         Dropped,
+         [&] { key(Qt::Key_Up); },
+         {"SELCHANGE"},
          [&] { EXPECT_EQ(box.GetWindowText(), "alpha"); }},
-        {"Page Down in the open list", true, false, Dropped, [&] { key(Qt::Key_PageDown); },
-         {"SELCHANGE"}, [&] { EXPECT_GT(box.GetCurSel(), 2); }},
-        {"Enter in the open list", true, false, Dropped, [&] { key(Qt::Key_Return); },
-         {"SELENDOK", "CLOSEUP"}, [&] { EXPECT_FALSE(box.GetDroppedState()); }},
-        {"Escape in the open list", true, false, Dropped, [&] { key(Qt::Key_Escape); },
-         {"SELENDCANCEL", "CLOSEUP"}, [&] { EXPECT_FALSE(box.ListWidget()->isVisible()); }},
-        {"a click on an item", true, false, Dropped,
-         [&] { click(box.ListWidget(), ItemPoint(box.ListWidget(), 3)); }, {"SELCHANGE", "SELENDOK", "CLOSEUP"},
+        {"Page Down in the open list",
+         true,
+         false,
+         Dropped,
+         [&] { key(Qt::Key_PageDown); },
+         {"SELCHANGE"},
+         [&] { EXPECT_GT(box.GetCurSel(), 2); }},
+        {"Enter in the open list",
+         true,
+         false,
+         Dropped,
+         [&] { key(Qt::Key_Return); },
+         {"SELENDOK", "CLOSEUP"},
+         [&] { EXPECT_FALSE(box.GetDroppedState()); }},
+        {"Escape in the open list",
+         true,
+         false,
+         Dropped,
+         [&] { key(Qt::Key_Escape); },
+         {"SELENDCANCEL", "CLOSEUP"},
+         [&] { EXPECT_FALSE(box.ListWidget()->isVisible()); }},
+        {"a click on an item",
+         true,
+         false,
+         Dropped,
+         [&] { click(box.ListWidget(), ItemPoint(box.ListWidget(), 3)); },
+         {"SELCHANGE", "SELENDOK", "CLOSEUP"},
          [&] {
              EXPECT_EQ(box.GetCurSel(), 3);
              EXPECT_EQ(box.GetWindowText(), "delta");
              EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
          }},
-        {"a click outside is swallowed", true, false, Dropped,
-         [&] { click(frame->other.Widget(), {100, 100}); }, {"SELENDCANCEL", "CLOSEUP"},
+        {"a click outside is swallowed",
+         true,
+         false,
+         Dropped,
+         [&] {
+             click(frame->other.Widget(), {100, 100});
+         },
+         {"SELENDCANCEL", "CLOSEUP"},
          [&] {
              EXPECT_EQ(frame->other.presses, 0);
              EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
          }},
-        {"a click into the edit closes the open list and places the caret", true, false, Dropped,
-         [&] { click(box.EditWidget(), {3, box.EditWidget()->height() / 2}); }, {"SELENDCANCEL", "CLOSEUP"},
+        {"a click into the edit closes the open list and places the caret",
+         true,
+         false,
+         Dropped,
+         [&] {
+             click(box.EditWidget(), {3, box.EditWidget()->height() / 2});
+         },
+         {"SELENDCANCEL", "CLOSEUP"},
          [&] {
              EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
              EXPECT_EQ(box.GetEditSel(), 0u);
          }},
-        {"a popup menu over the open list takes its own click", true, false, Dropped,
+        {"a popup menu over the open list takes its own click",
+         true,
+         false,
+         Dropped,
          [&] {
              QMenu menu;
              int triggered = 0;
@@ -280,57 +387,147 @@ TEST_F(ComboTest, NotificationsFollowTheWindowSystemsOrder) {
              QCoreApplication::processEvents();
              EXPECT_EQ(triggered, 1);
          },
-         {}, {}},
-        {"the arrow opens the list", true, false, Unfocused,
-         [&] { click(box.ButtonWidget(), box.ButtonWidget()->rect().center()); }, {"SETFOCUS", "DROPDOWN"},
+         {},
+         {}},
+        {"the arrow opens the list",
+         true,
+         false,
+         Unfocused,
+         [&] { click(box.ButtonWidget(), box.ButtonWidget()->rect().center()); },
+         {"SETFOCUS", "DROPDOWN"},
          [&] {
              EXPECT_TRUE(box.GetDroppedState());
              EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
          }},
-        {"the arrow closes the list", true, false, Dropped,
-         [&] { click(box.ButtonWidget(), box.ButtonWidget()->rect().center()); }, {"SELENDOK", "CLOSEUP"}, {}},
-        {"ShowDropDown", true, false, Focused, [&] { box.ShowDropDown(); }, {"DROPDOWN"}, {}},
-        {"extended UI: Down opens the list", true, false, Focused, [&] { key(Qt::Key_Down); },
-         {"DROPDOWN"}, [&] { EXPECT_EQ(box.GetCurSel(), 1); }},
-        {"extended UI: F4 does nothing", true, false, Focused, [&] { key(Qt::Key_F4); }, {},
-         [&] { EXPECT_FALSE(box.GetDroppedState()); }},
-        {"extended UI: the wheel does nothing", true, false, Focused,
-         [&] { wheel(box.EditWidget(), -120); }, {}, [&] { EXPECT_EQ(box.GetCurSel(), 1); }},
-        {"F4 opens the list", false, false, Focused, [&] { key(Qt::Key_F4); }, {"DROPDOWN"}, {}},
-        {"F4 closes the list", false, false, Dropped, [&] { key(Qt::Key_F4); }, {"SELENDOK", "CLOSEUP"},
+        {"the arrow closes the list",
+         true,
+         false,
+         Dropped,
+         [&] { click(box.ButtonWidget(), box.ButtonWidget()->rect().center()); },
+         {"SELENDOK", "CLOSEUP"},
          {}},
-        {"Down moves the selection of the closed box", false, false, Focused, [&] { key(Qt::Key_Down); },
-         {"SELCHANGE"}, [&] {
+        {"ShowDropDown", true, false, Focused, [&] { box.ShowDropDown(); }, {"DROPDOWN"}, {}},
+        {"extended UI: Down opens the list",
+         true,
+         false,
+         Focused,
+         [&] { key(Qt::Key_Down); },
+         {"DROPDOWN"},
+         [&] { EXPECT_EQ(box.GetCurSel(), 1); }},
+        {"extended UI: F4 does nothing",
+         true,
+         false,
+         Focused,
+         [&] { key(Qt::Key_F4); },
+         {},
+         [&] { EXPECT_FALSE(box.GetDroppedState()); }},
+        {"extended UI: the wheel does nothing",
+         true,
+         false,
+         Focused,
+         [&] { wheel(box.EditWidget(), -120); },
+         {},
+         [&] { EXPECT_EQ(box.GetCurSel(), 1); }},
+        {"F4 opens the list", false, false, Focused, [&] { key(Qt::Key_F4); }, {"DROPDOWN"}, {}},
+        {"F4 closes the list",
+         false,
+         false,
+         Dropped,
+         [&] { key(Qt::Key_F4); },
+         {"SELENDOK", "CLOSEUP"},
+         {}},
+        {"Down moves the selection of the closed box",
+         false,
+         false,
+         Focused,
+         [&] { key(Qt::Key_Down); },
+         {"SELCHANGE"},
+         [&] {
              EXPECT_EQ(box.GetWindowText(), "gamma");
              EXPECT_FALSE(box.GetDroppedState());
          }},
-        {"the wheel moves the selection", false, false, Focused, [&] { wheel(box.EditWidget(), -120); },
-         {"SELCHANGE"}, [&] { EXPECT_EQ(box.GetCurSel(), 2); }},
-        {"drop-down list: a click takes the focus and opens", true, true, Unfocused,
-         [&] { click(listBox.Widget(), {10, 5}); }, {"list:SETFOCUS", "list:DROPDOWN"},
+        {"the wheel moves the selection",
+         false,
+         false,
+         Focused,
+         [&] { wheel(box.EditWidget(), -120); },
+         {"SELCHANGE"},
+         [&] { EXPECT_EQ(box.GetCurSel(), 2); }},
+        {"drop-down list: a click takes the focus and opens",
+         true,
+         true,
+         Unfocused,
+         [&] {
+             click(listBox.Widget(), {10, 5});
+         },
+         {"list:SETFOCUS", "list:DROPDOWN"},
          [&] { EXPECT_TRUE(inside(QApplication::focusWidget(), listBox.Widget())); }},
-        {"drop-down list: Down opens", true, true, Focused, [&] { key(Qt::Key_Down); },
-         {"list:DROPDOWN"}, {}},
-        {"drop-down list: Down in the open list", true, true, Dropped, [&] { key(Qt::Key_Down); },
-         {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetWindowText(), "gamma"); }},
-        {"drop-down list: Up moves the selection", true, true, Focused, [&] { key(Qt::Key_Up); },
-         {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetCurSel(), 0); }},
-        {"drop-down list: a letter selects by its first character", true, true, Focused,
-         [&] { key(Qt::Key_D); }, {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetWindowText(), "delta"); }},
-        {"drop-down list: End", true, true, Focused, [&] { key(Qt::Key_End); }, {"list:SELCHANGE"},
+        {"drop-down list: Down opens",
+         true,
+         true,
+         Focused,
+         [&] { key(Qt::Key_Down); },
+         {"list:DROPDOWN"},
+         {}},
+        {"drop-down list: Down in the open list",
+         true,
+         true,
+         Dropped,
+         [&] { key(Qt::Key_Down); },
+         {"list:SELCHANGE"},
+         [&] { EXPECT_EQ(listBox.GetWindowText(), "gamma"); }},
+        {"drop-down list: Up moves the selection",
+         true,
+         true,
+         Focused,
+         [&] { key(Qt::Key_Up); },
+         {"list:SELCHANGE"},
+         [&] { EXPECT_EQ(listBox.GetCurSel(), 0); }},
+        {"drop-down list: a letter selects by its first character",
+         true,
+         true,
+         Focused,
+         [&] { key(Qt::Key_D); },
+         {"list:SELCHANGE"},
+         [&] { EXPECT_EQ(listBox.GetWindowText(), "delta"); }},
+        {"drop-down list: End",
+         true,
+         true,
+         Focused,
+         [&] { key(Qt::Key_End); },
+         {"list:SELCHANGE"},
          [&] { EXPECT_EQ(listBox.GetCurSel(), 5); }},
-        {"drop-down list: Right", true, true, Focused, [&] { key(Qt::Key_Right); }, {"list:SELCHANGE"},
+        {"drop-down list: Right",
+         true,
+         true,
+         Focused,
+         [&] { key(Qt::Key_Right); },
+         {"list:SELCHANGE"},
          [&] { EXPECT_EQ(listBox.GetCurSel(), 2); }},
-        {"drop-down list: Home at the first item", true, true, Focused,
+        {"drop-down list: Home at the first item",
+         true,
+         true,
+         Focused,
          [&] {
              key(Qt::Key_Home);
              key(Qt::Key_Home);
          },
-         {"list:SELCHANGE"}, [&] { EXPECT_EQ(listBox.GetCurSel(), 0); }},
-        {"drop-down list: Enter", true, true, Dropped, [&] { key(Qt::Key_Return); },
-         {"list:SELENDOK", "list:CLOSEUP"}, {}},
-        {"drop-down list: losing the focus", true, true, Dropped, [&] { box.SetFocus(); },
-         {"list:SELENDCANCEL", "list:CLOSEUP", "list:KILLFOCUS", "SETFOCUS"}, {}},
+         {"list:SELCHANGE"},
+         [&] { EXPECT_EQ(listBox.GetCurSel(), 0); }},
+        {"drop-down list: Enter",
+         true,
+         true,
+         Dropped,
+         [&] { key(Qt::Key_Return); },
+         {"list:SELENDOK", "list:CLOSEUP"},
+         {}},
+        {"drop-down list: losing the focus",
+         true,
+         true,
+         Dropped,
+         [&] { box.SetFocus(); },
+         {"list:SELENDCANCEL", "list:CLOSEUP", "list:KILLFOCUS", "SETFOCUS"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,7 +589,8 @@ TEST_F(ComboTest, ItemsStayInTheirOrderAndTheSelectionFollowsThem) {
 
 TEST_F(ComboTest, FindStringExactMatchesWholeTextsInAnyCase) {
     box.ResetContent();
-    for (const char* s : {"0xff", "Alpha", "alphabet", "ALPHA", "0xFF - Wenk1"}) box.AddString(s);
+    for (const char* s : {"0xff", "Alpha", "alphabet", "ALPHA", "0xFF - Wenk1"})
+        box.AddString(s);
     const struct {
         const char* name;
         int start;
@@ -412,14 +610,17 @@ TEST_F(ComboTest, FindStringExactMatchesWholeTextsInAnyCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(box.FindStringExact(c.start, c.text), c.found);
-        EXPECT_EQ(box.SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
+        EXPECT_EQ(box.SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(c.start),
+                                  reinterpret_cast<LPARAM>(c.text)),
                   c.found);
     }
 }
 
 TEST_F(ComboTest, MessagesReachTheOperations) {
     box.ResetContent();
-    const auto send = [&](UINT message, WPARAM w = 0, LPARAM l = 0) { return box.SendMessage(message, w, l); };
+    const auto send = [&](UINT message, WPARAM w = 0, LPARAM l = 0) {
+        return box.SendMessage(message, w, l);
+    };
     EXPECT_EQ(send(CB_INITSTORAGE, 256, 32), 256);
     EXPECT_EQ(send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one")), 0);
     EXPECT_EQ(send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("three")), 1);
@@ -459,17 +660,14 @@ TEST_F(ComboTest, EditSelectionIsClampedAndOrdered) {
         int start, end;
         int selStart, selEnd;
     } cases[] = {
-        {"a range", 1, 3, 1, 3},
-        {"a caret", 2, 2, 2, 2},
-        {"to the end", 2, -1, 2, 6},
-        {"everything", 0, -1, 0, 6},
-        {"past the end", 9, 9, 6, 6},
-        {"backwards", 4, 1, 1, 4},
+        {"a range", 1, 3, 1, 3},     {"a caret", 2, 2, 2, 2},      {"to the end", 2, -1, 2, 6},
+        {"everything", 0, -1, 0, 6}, {"past the end", 9, 9, 6, 6}, {"backwards", 4, 1, 1, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(box.SetEditSel(c.start, c.end));
-        EXPECT_EQ(box.GetEditSel(), static_cast<DWORD>(MAKEWPARAM(static_cast<WORD>(c.selStart), static_cast<WORD>(c.selEnd))));
+        EXPECT_EQ(box.GetEditSel(), static_cast<DWORD>(MAKEWPARAM(static_cast<WORD>(c.selStart),
+                                                                  static_cast<WORD>(c.selEnd))));
     }
     // -1 removes the selection and leaves the caret.
     box.SetEditSel(1, 3);
@@ -480,18 +678,20 @@ TEST_F(ComboTest, EditSelectionIsClampedAndOrdered) {
 
 TEST_F(ComboTest, TypingStopsAtTheVisibleWidthWithoutAutoScroll) {
     CComboBox scrolling;
-    ASSERT_TRUE(scrolling.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(10, 60, 290, 280),
-                                 &frame->host, 112));
+    ASSERT_TRUE(scrolling.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                                 CRect(10, 60, 290, 280), &frame->host, 112));
     scrolling.SetFont(&font);
     for (CComboBox* b : {&box, &scrolling}) {
         const bool scrolls = b == &scrolling;
         SCOPED_TRACE(scrolls ? "with CBS_AUTOHSCROLL" : "without CBS_AUTOHSCROLL");
         b->SetFocus();
         g_log.clear();
-        for (int i = 0; i < 60; ++i) key(Qt::Key_0);
+        for (int i = 0; i < 60; ++i)
+            key(Qt::Key_0);
         const QLineEdit* edit = b->EditWidget();
         const std::string text = b->GetWindowText();
-        const auto updates = std::count(g_log.begin(), g_log.end(), scrolls ? "other:EDITUPDATE" : "EDITUPDATE");
+        const auto updates =
+            std::count(g_log.begin(), g_log.end(), scrolls ? "other:EDITUPDATE" : "EDITUPDATE");
         // Each accepted key notified; a refused one sent nothing.
         EXPECT_EQ(updates, static_cast<long>(text.size()));
         if (scrolls) {
@@ -502,7 +702,8 @@ TEST_F(ComboTest, TypingStopsAtTheVisibleWidthWithoutAutoScroll) {
             const QFontMetrics fm(edit->font());
             EXPECT_LE(fm.horizontalAdvance(edit->text()), edit->width());
             EXPECT_GT(fm.horizontalAdvance(edit->text() + "00"), edit->width() - 12);
-            EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().right(), edit->width());
+            EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().right(),
+                      edit->width());
         }
     }
     // Text set by code is kept whole, and deleting from it still works.
@@ -518,7 +719,8 @@ TEST_F(ComboTest, TypingStopsAtTheVisibleWidthWithoutAutoScroll) {
 TEST_F(ComboTest, LimitTextStopsTypingButNotCode) {
     box.LimitText(3);
     box.SetFocus();
-    for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) key(k);
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+        key(k);
     box.PostMessage(WM_CHAR, '5');
     MessageQueue::Instance().ProcessAll();
     EXPECT_EQ(box.GetWindowText(), "123");
@@ -546,7 +748,8 @@ TEST_F(ComboTest, TheClosedBoxIsOneEditLineHighAndTheListHangsBelowIt) {
     box.ShowDropDown(FALSE);
 
     // Many items: the list fills the rectangle's height, in whole rows.
-    for (int i = 0; i < 40; ++i) box.AddString("item " + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        box.AddString("item " + std::to_string(i));
     box.ShowDropDown();
     const int height = box.ListWidget()->height();
     EXPECT_LE(height, 220 - (line + 8));
@@ -579,7 +782,8 @@ TEST_F(ComboTest, TheClosedBoxIsOneEditLineHighAndTheListHangsBelowIt) {
 }
 
 TEST_F(ComboTest, AListWithoutRoomBelowOpensAboveTheBox) {
-    for (int i = 0; i < 40; ++i) box.AddString("item " + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        box.AddString("item " + std::to_string(i));
     const QRect room = box.Widget()->screen()->availableGeometry();
     QWidget* top = frame->MainWindow();
     const struct {
@@ -619,8 +823,8 @@ TEST_F(ComboTest, AcceleratorsKeepWorkingWhileTheListIsOpen) {
     key(Qt::Key_Plus, Qt::ShiftModifier);
     key(Qt::Key_F9);
     key(Qt::Key_3);
-    EXPECT_EQ(g_log, (Log{"command " + std::to_string(CMD_ADD), "command " + std::to_string(CMD_FIX), "EDITUPDATE",
-                          "EDITCHANGE"}));
+    EXPECT_EQ(g_log, (Log{"command " + std::to_string(CMD_ADD),
+                          "command " + std::to_string(CMD_FIX), "EDITUPDATE", "EDITCHANGE"}));
     EXPECT_EQ(box.GetWindowText(), "123");
     EXPECT_TRUE(box.GetDroppedState());
     EXPECT_EQ(QApplication::focusWidget(), box.EditWidget());
@@ -634,7 +838,8 @@ void filterTyping(CComboBox& b) {
     const DWORD sel = b.GetEditSel();
     const int start = LOWORD(sel), end = HIWORD(sel);
     if (text.empty() || start != end || start == 0) return;
-    if (std::string("0123456789abcdefABCDEFhHxX.").find(text[start - 1]) != std::string::npos) return;
+    if (std::string("0123456789abcdefABCDEFhHxX.").find(text[start - 1]) != std::string::npos)
+        return;
     text.erase(start - 1, 1);
     b.SetWindowText(text);
     b.SetEditSel(start, start);
@@ -648,12 +853,13 @@ TEST_F(ComboTest, AnEditUpdateHandlerCanFilterTheTypedText) {
     box.SetFocus();
     g_log.clear();
     const int beeps = BeepCount();
-    for (Qt::Key k : {Qt::Key_0, Qt::Key_X, Qt::Key_1, Qt::Key_G}) key(k);
+    for (Qt::Key k : {Qt::Key_0, Qt::Key_X, Qt::Key_1, Qt::Key_G})
+        key(k);
     EXPECT_EQ(box.GetWindowText(), "0x1");
     EXPECT_EQ(box.GetEditSel(), static_cast<DWORD>(MAKEWPARAM(3, 3)));
     EXPECT_EQ(BeepCount(), beeps + 1);
-    EXPECT_EQ(g_log, (Log{"EDITUPDATE", "DROPDOWN", "EDITCHANGE", "EDITUPDATE", "EDITCHANGE", "EDITUPDATE",
-                          "EDITCHANGE", "EDITUPDATE", "EDITCHANGE"}));
+    EXPECT_EQ(g_log, (Log{"EDITUPDATE", "DROPDOWN", "EDITCHANGE", "EDITUPDATE", "EDITCHANGE",
+                          "EDITUPDATE", "EDITCHANGE", "EDITUPDATE", "EDITCHANGE"}));
     frame->host.onNotify = nullptr;
 }
 
@@ -698,7 +904,8 @@ TEST_F(ComboTest, ABoxDestroyedWithItsListOpenLeavesNothingBehind) {
     for (const bool destroyWindow : {false, true}) {
         SCOPED_TRACE(destroyWindow ? "DestroyWindow" : "delete");
         auto* b = new CComboBox;
-        ASSERT_TRUE(b->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(10, 60, 290, 280), &frame->host, 113));
+        ASSERT_TRUE(b->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(10, 60, 290, 280),
+                              &frame->host, 113));
         b->AddString("x");
         b->SetFocus();
         b->ShowDropDown();

@@ -110,9 +110,7 @@ QPushButton* button(QDialog* w, const char* text) {
     return nullptr;
 }
 
-int mulDiv(int a, int b, int c) {
-    return static_cast<int>(std::lround(double(a) * b / c));
-}
+int mulDiv(int a, int b, int c) { return static_cast<int>(std::lround(double(a) * b / c)); }
 
 class DialogTest : public ::testing::Test {
 protected:

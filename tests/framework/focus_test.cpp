@@ -49,18 +49,22 @@ public:
     void OnSetFocus(CWnd*) override { g_log.push_back(name() + ":set"); }
     void OnKillFocus(CWnd*) override { g_log.push_back(name() + ":kill"); }
     void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override {
-        const auto nameOf = [](CView* v) { return v ? static_cast<FocusView*>(v)->name() : std::string("-"); };
-        g_activations.push_back(name() + (activate ? " on " : " off ") + nameOf(activated) + " " + nameOf(deactivated));
+        const auto nameOf = [](CView* v) {
+            return v ? static_cast<FocusView*>(v)->name() : std::string("-");
+        };
+        g_activations.push_back(name() + (activate ? " on " : " off ") + nameOf(activated) + " " +
+                                nameOf(deactivated));
     }
     void OnStop() { running = false; }
     void OnUpdateStop(CCmdUI* ui) { ui->Enable(running ? TRUE : FALSE); }
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{CView::GetMessageMap(), {
-            Command<&FocusView::OnStop>(ID_STOP),
-            UpdateUI<&FocusView::OnUpdateStop>(ID_STOP),
-        }};
+        static const MessageMap map{CView::GetMessageMap(),
+                                    {
+                                        Command<&FocusView::OnStop>(ID_STOP),
+                                        UpdateUI<&FocusView::OnUpdateStop>(ID_STOP),
+                                    }};
         return &map;
     }
 };
@@ -72,7 +76,9 @@ public:
     CToolBar bar;
     QLineEdit* edit = nullptr;
     int OnCreate() override {
-        if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP) || !bar.LoadToolBar(g_barRes)) return -1;
+        if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP) ||
+            !bar.LoadToolBar(g_barRes))
+            return -1;
         edit = new QLineEdit;
         bar.Bar()->addWidget(edit);
         return 0;
@@ -80,7 +86,9 @@ public:
     FocusView* view() const { return static_cast<FocusView*>(GetActiveView()); }
 };
 
-std::string FocusView::name() const { return GetDocument() ? GetDocument()->GetTitle() : std::string("view"); }
+std::string FocusView::name() const {
+    return GetDocument() ? GetDocument()->GetTitle() : std::string("view");
+}
 
 class FocusTest : public ::testing::Test {
 protected:
@@ -95,13 +103,15 @@ protected:
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->LoadFrame(IDR_MAIN));
         m_app.m_pMainWnd = main;
-        m_tmpl = new CMultiDocTemplate(IDR_DOC, RuntimeClassOf<CDocument>("CDocument"), RuntimeClassOf<FocusChild>("FocusChild"),
+        m_tmpl = new CMultiDocTemplate(IDR_DOC, RuntimeClassOf<CDocument>("CDocument"),
+                                       RuntimeClassOf<FocusChild>("FocusChild"),
                                        RuntimeClassOf<FocusView>("FocusView"));
         m_app.AddDocTemplate(m_tmpl);
         main->ShowWindow(SW_SHOW);
         main->MainWindow()->activateWindow();
         QCoreApplication::processEvents();
-        for (int i = 0; i < 2; ++i) ASSERT_NE(m_tmpl->OpenDocumentFile(""), nullptr);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NE(m_tmpl->OpenDocumentFile(""), nullptr);
         Pump();
         children = main->Children();
         ASSERT_EQ(children.size(), 2u);
@@ -154,11 +164,15 @@ TEST_F(FocusTest, AClickOnAnInactiveWindowOutsideItsControlsGivesItsViewTheFocus
         const char* name;
         std::function<Spot(FocusChild*)> spot;
     } cases[] = {
-        {"toolbar button", [](FocusChild* c) {
+        {"toolbar button",
+         [](FocusChild* c) {
              QToolButton* button = c->bar.Button(c->bar.CommandToIndex(ID_STOP));
              return Spot{button, button->rect().center()};
          }},
-        {"title bar", [](FocusChild* c) { return Spot{c->SubWindow(), QPoint(c->SubWindow()->width() / 2, 8)}; }},
+        {"title bar",
+         [](FocusChild* c) {
+             return Spot{c->SubWindow(), QPoint(c->SubWindow()->width() / 2, 8)};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +180,8 @@ TEST_F(FocusTest, AClickOnAnInactiveWindowOutsideItsControlsGivesItsViewTheFocus
         child(1)->MDIActivate();
         Pump();
         const auto [widget, point] = c.spot(child(0));
-        QTest::mouseClick(main->MainWindow()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(main->MainWindow(), point));
+        QTest::mouseClick(main->MainWindow()->windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(main->MainWindow(), point));
         Pump();
         EXPECT_EQ(main->MDIGetActive(), child(0));
         EXPECT_EQ(QApplication::focusWidget(), child(0)->view()->Widget());
@@ -175,10 +190,10 @@ TEST_F(FocusTest, AClickOnAnInactiveWindowOutsideItsControlsGivesItsViewTheFocus
 
 TEST_F(FocusTest, EveryOtherActivationGivesTheViewTheFocus) {
     std::vector<QWidget*> focused;
-    const QMetaObject::Connection watch = QObject::connect(qApp, &QApplication::focusChanged,
-                     [&](QWidget*, QWidget* now) {
-                         if (now) focused.push_back(now);
-                     });
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (now) focused.push_back(now);
+        });
     Click(child(0)->edit);
     const struct {
         const char* name;
@@ -186,10 +201,12 @@ TEST_F(FocusTest, EveryOtherActivationGivesTheViewTheFocus) {
         std::function<CMDIChildWnd*()> active;
     } cases[] = {
         {"Window menu", [&] { child(1)->MDIActivate(); }, [&] { return child(1); }},
-        {"Window menu back to the window whose edit had the focus", [&] { child(0)->MDIActivate(); }, [&] { return child(0); }},
+        {"Window menu back to the window whose edit had the focus",
+         [&] { child(0)->MDIActivate(); }, [&] { return child(0); }},
         {"next window", [&] { main->MDINext(); }, [&] { return child(1); }},
         {"next window back", [&] { main->MDINext(); }, [&] { return child(0); }},
-        {"new window", [&] { m_tmpl->OpenDocumentFile(""); }, [&] { return main->Children().back(); }},
+        {"new window", [&] { m_tmpl->OpenDocumentFile(""); },
+         [&] { return main->Children().back(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,8 +232,10 @@ TEST_F(FocusTest, AFrameThatGetsTheFocusHandsItToItsView) {
         {"posted WM_SETFOCUS", [](CFrameWnd* f) { f->PostMessage(WM_SETFOCUS); }},
     };
     for (const auto& way : ways)
-        for (CFrameWnd* frame : {static_cast<CFrameWnd*>(child(1)), static_cast<CFrameWnd*>(main)}) {
-            SCOPED_TRACE(std::string(way.name) + (frame == main ? " to the main frame" : " to the child frame"));
+        for (CFrameWnd* frame :
+             {static_cast<CFrameWnd*>(child(1)), static_cast<CFrameWnd*>(main)}) {
+            SCOPED_TRACE(std::string(way.name) +
+                         (frame == main ? " to the main frame" : " to the child frame"));
             Click(child(1)->edit);
             ASSERT_EQ(QApplication::focusWidget(), child(1)->edit);
             g_log.clear();
@@ -237,8 +256,12 @@ TEST_F(FocusTest, MenusAndTooltipsLeaveTheFocusWhereItIs) {
         const char* name;
         std::function<void()> open, close;
     } cases[] = {
-        {"popup menu", [&] { menu.popup(view->mapToGlobal(QPoint(10, 10))); }, [&] { menu.hide(); }},
-        {"tooltip", [&] { QToolTip::showText(view->mapToGlobal(QPoint(10, 10)), QStringLiteral("tip"), view); },
+        {"popup menu", [&] { menu.popup(view->mapToGlobal(QPoint(10, 10))); },
+         [&] { menu.hide(); }},
+        {"tooltip",
+         [&] {
+             QToolTip::showText(view->mapToGlobal(QPoint(10, 10)), QStringLiteral("tip"), view);
+         },
          [] { QToolTip::hideText(); }},
     };
     for (const auto& c : cases) {
@@ -260,7 +283,9 @@ TEST_F(FocusTest, MenusAndTooltipsLeaveTheFocusWhereItIs) {
 
 TEST_F(FocusTest, IdleTimeUpdatesTheShownBarsOfEveryWindowThroughTheirOwnView) {
     ASSERT_EQ(main->MDIGetActive(), child(1));
-    const auto stopEnabled = [&](int i) { return child(i)->bar.IsEnabled(child(i)->bar.CommandToIndex(ID_STOP)); };
+    const auto stopEnabled = [&](int i) {
+        return child(i)->bar.IsEnabled(child(i)->bar.CommandToIndex(ID_STOP));
+    };
     const struct {
         const char* name;
         bool running0, running1, hide0;
@@ -288,16 +313,32 @@ TEST_F(FocusTest, SwitchingToAnotherApplicationAndBackKeepsTheWindowAndItsFocus)
         QEvent e(type);
         QCoreApplication::sendEvent(qApp, &e);
     };
-    const auto window = [&](bool active) { QApplication::setActiveWindow(active ? main->MainWindow() : nullptr); };
+    const auto window = [&](bool active) {
+        QApplication::setActiveWindow(active ? main->MainWindow() : nullptr);
+    };
     // Platforms report the application's and the window's change in either order.
     const struct {
         const char* name;
         std::function<void()> leave, back;
     } cases[] = {
-        {"application first", [&] { appEvent(QEvent::ApplicationDeactivate); window(false); },
-         [&] { appEvent(QEvent::ApplicationActivate); window(true); }},
-        {"window first", [&] { window(false); appEvent(QEvent::ApplicationDeactivate); },
-         [&] { window(true); appEvent(QEvent::ApplicationActivate); }},
+        {"application first",
+         [&] {
+             appEvent(QEvent::ApplicationDeactivate);
+             window(false);
+         },
+         [&] {
+             appEvent(QEvent::ApplicationActivate);
+             window(true);
+         }},
+        {"window first",
+         [&] {
+             window(false);
+             appEvent(QEvent::ApplicationDeactivate);
+         },
+         [&] {
+             window(true);
+             appEvent(QEvent::ApplicationActivate);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,12 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMainWindow>
 #include <QTest>
 #include <QWindow>
 
@@ -26,29 +26,33 @@
 namespace {
 
 constexpr UINT IDR_FRAME = 730;
-constexpr WORD CMD_ADD = 32778, CMD_SUB = 32779, CMD_MUL = 32780, CMD_ASSIGN = 32797, CMD_AND = 32781,
-               CMD_DIV = 32799, CMD_SHR = 32788, CMD_FIX = 32830;
+constexpr WORD CMD_ADD = 32778, CMD_SUB = 32779, CMD_MUL = 32780, CMD_ASSIGN = 32797,
+               CMD_AND = 32781, CMD_DIV = 32799, CMD_SHR = 32788, CMD_FIX = 32830;
 constexpr UINT VK_OEM_PLUS = 0xBB;
 
-const AcceleratorResource Table{128, {
-    {FNOINVERT, '*', CMD_MUL},
-    {FNOINVERT, '+', CMD_ADD},
-    {FNOINVERT, '-', CMD_SUB},
-    {FVIRTKEY | FSHIFT | FNOINVERT, '0', CMD_ASSIGN},
-    {FVIRTKEY | FALT | FNOINVERT, 'A', CMD_AND},
-    {FVIRTKEY | FCONTROL | FNOINVERT, 'O', static_cast<WORD>(ID_FILE_OPEN)},
-    {FVIRTKEY | FNOINVERT, VK_ADD, CMD_ADD},
-    {FVIRTKEY | FNOINVERT, VK_DIVIDE, CMD_DIV},
-    {FVIRTKEY | FCONTROL | FNOINVERT, VK_LEFT, CMD_SHR},
-    {FVIRTKEY | FNOINVERT, VK_F9, CMD_FIX},
-    {FVIRTKEY | FCONTROL | FNOINVERT, 'V', static_cast<WORD>(ID_EDIT_PASTE)},
-    {FVIRTKEY | FSHIFT | FNOINVERT, VK_INSERT, static_cast<WORD>(ID_EDIT_PASTE)},
-    {FVIRTKEY | FCONTROL | FNOINVERT, 'Z', static_cast<WORD>(ID_EDIT_UNDO)},
-}};
+const AcceleratorResource Table{
+    128,
+    {
+        {FNOINVERT, '*', CMD_MUL},
+        {FNOINVERT, '+', CMD_ADD},
+        {FNOINVERT, '-', CMD_SUB},
+        {FVIRTKEY | FSHIFT | FNOINVERT, '0', CMD_ASSIGN},
+        {FVIRTKEY | FALT | FNOINVERT, 'A', CMD_AND},
+        {FVIRTKEY | FCONTROL | FNOINVERT, 'O', static_cast<WORD>(ID_FILE_OPEN)},
+        {FVIRTKEY | FNOINVERT, VK_ADD, CMD_ADD},
+        {FVIRTKEY | FNOINVERT, VK_DIVIDE, CMD_DIV},
+        {FVIRTKEY | FCONTROL | FNOINVERT, VK_LEFT, CMD_SHR},
+        {FVIRTKEY | FNOINVERT, VK_F9, CMD_FIX},
+        {FVIRTKEY | FCONTROL | FNOINVERT, 'V', static_cast<WORD>(ID_EDIT_PASTE)},
+        {FVIRTKEY | FSHIFT | FNOINVERT, VK_INSERT, static_cast<WORD>(ID_EDIT_PASTE)},
+        {FVIRTKEY | FCONTROL | FNOINVERT, 'Z', static_cast<WORD>(ID_EDIT_UNDO)},
+    }};
 
 std::vector<std::string> g_log;
 
-std::string entry(const char* who, UINT a, UINT b) { return std::string(who) + " " + std::to_string(a) + " " + std::to_string(b); }
+std::string entry(const char* who, UINT a, UINT b) {
+    return std::string(who) + " " + std::to_string(a) + " " + std::to_string(b);
+}
 
 // A window of our own, like the board view.
 class KeyWnd : public CWnd {
@@ -64,7 +68,8 @@ public:
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)
             g_log.push_back(entry("wnd:key", message, static_cast<UINT>(wParam)));
         if (message == WM_LBUTTONDOWN) g_log.push_back("wnd:button");
-        if (message == WM_KEYDOWN && wParam == postsOn) GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(CMD_ASSIGN, 0));
+        if (message == WM_KEYDOWN && wParam == postsOn)
+            GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(CMD_ASSIGN, 0));
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -77,7 +82,9 @@ public:
     std::function<bool(const MSG&)> passes;
     int adds = 0;
 
-    int OnCreate() override { return view.Create(this, CRect(0, 0, 200, 200), WS_CHILD | WS_VISIBLE, 50) ? 0 : -1; }
+    int OnCreate() override {
+        return view.Create(this, CRect(0, 0, 200, 200), WS_CHILD | WS_VISIBLE, 50) ? 0 : -1;
+    }
     BOOL PreTranslateMessage(MSG* msg) override {
         g_log.push_back(entry("frame:pre", msg->message, static_cast<UINT>(msg->wParam)));
         if (passes && passes(*msg)) {
@@ -87,7 +94,8 @@ public:
         return msg->wParam == consume;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND) g_log.push_back(entry("frame:command", LOWORD(wParam), HIWORD(wParam)));
+        if (message == WM_COMMAND)
+            g_log.push_back(entry("frame:command", LOWORD(wParam), HIWORD(wParam)));
         return CMDIFrameWnd::WindowProc(message, wParam, lParam);
     }
     void OnAdd() { ++adds; }
@@ -99,7 +107,9 @@ public:
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{nullptr, {Command<&KeyFrame::OnAdd>(CMD_ADD), Command<&KeyFrame::OnAssign>(CMD_ASSIGN)}};
+        static const MessageMap map{
+            nullptr,
+            {Command<&KeyFrame::OnAdd>(CMD_ADD), Command<&KeyFrame::OnAssign>(CMD_ASSIGN)}};
         return &map;
     }
 };
@@ -149,16 +159,22 @@ protected:
 
 TEST_F(KeyPathTest, KeysTakeTheWindowSystemsPath) {
     const auto pre = [](UINT message, UINT vk) {
-        return std::vector<std::string>{entry("wnd:pre", message, vk), entry("frame:pre", message, vk)};
+        return std::vector<std::string>{entry("wnd:pre", message, vk),
+                                        entry("frame:pre", message, vk)};
     };
     const auto plus = [](std::vector<std::string> a, std::vector<std::string> b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
-    const auto command = [](WORD cmd) { return std::vector<std::string>{entry("frame:command", cmd, 1)}; };
-    const auto keyDown = [](UINT vk) { return std::vector<std::string>{entry("wnd:key", WM_KEYDOWN, vk)}; };
+    const auto command = [](WORD cmd) {
+        return std::vector<std::string>{entry("frame:command", cmd, 1)};
+    };
+    const auto keyDown = [](UINT vk) {
+        return std::vector<std::string>{entry("wnd:key", WM_KEYDOWN, vk)};
+    };
     const auto typed = [](UINT vk, UINT ch) {
-        return std::vector<std::string>{entry("wnd:key", WM_KEYDOWN, vk), entry("wnd:key", WM_CHAR, ch)};
+        return std::vector<std::string>{entry("wnd:key", WM_KEYDOWN, vk),
+                                        entry("wnd:key", WM_CHAR, ch)};
     };
     const struct {
         const char* name;
@@ -166,19 +182,42 @@ TEST_F(KeyPathTest, KeysTakeTheWindowSystemsPath) {
         std::vector<std::string> log;
     } cases[] = {
         {"Left", {Qt::Key_Left, "", {}}, plus(pre(WM_KEYDOWN, VK_LEFT), keyDown(VK_LEFT))},
-        {"Enter", {Qt::Key_Return, "\r", {}}, plus(pre(WM_KEYDOWN, VK_RETURN), typed(VK_RETURN, 13))},
+        {"Enter",
+         {Qt::Key_Return, "\r", {}},
+         plus(pre(WM_KEYDOWN, VK_RETURN), typed(VK_RETURN, 13))},
         {"digit", {Qt::Key_5, "5", {}}, plus(pre(WM_KEYDOWN, '5'), typed('5', '5'))},
-        {"Shift+A", {Qt::Key_A, "A", Qt::ShiftModifier}, plus(pre(WM_KEYDOWN, 'A'), typed('A', 'A'))},
-        {"typed +", {Qt::Key_Plus, "+", Qt::ShiftModifier}, plus(pre(WM_KEYDOWN, VK_OEM_PLUS), command(CMD_ADD))},
-        {"keypad +", {Qt::Key_Plus, "+", Qt::KeypadModifier}, plus(pre(WM_KEYDOWN, VK_ADD), command(CMD_ADD))},
-        {"keypad /", {Qt::Key_Slash, "/", Qt::KeypadModifier}, plus(pre(WM_KEYDOWN, VK_DIVIDE), command(CMD_DIV))},
-        {"Shift+0 as X11 gives it", {Qt::Key_ParenRight, ")", Qt::ShiftModifier}, plus(pre(WM_KEYDOWN, '0'), command(CMD_ASSIGN))},
-        {"Shift+0 typing a digit", {Qt::Key_0, "0", Qt::ShiftModifier}, plus(pre(WM_KEYDOWN, '0'), typed('0', '0'))},
-        {"Ctrl+Left", {Qt::Key_Left, "", Qt::ControlModifier}, plus(pre(WM_KEYDOWN, VK_LEFT), command(CMD_SHR))},
-        {"Ctrl+O", {Qt::Key_O, "\x0f", Qt::ControlModifier}, plus(pre(WM_KEYDOWN, 'O'), command(ID_FILE_OPEN))},
-        {"Ctrl+B types nothing", {Qt::Key_B, "\x02", Qt::ControlModifier}, plus(pre(WM_KEYDOWN, 'B'), keyDown('B'))},
-        {"Alt+A", {Qt::Key_A, "a", Qt::AltModifier}, plus(pre(WM_SYSKEYDOWN, 'A'), command(CMD_AND))},
-        {"Alt+Q", {Qt::Key_Q, "q", Qt::AltModifier},
+        {"Shift+A",
+         {Qt::Key_A, "A", Qt::ShiftModifier},
+         plus(pre(WM_KEYDOWN, 'A'), typed('A', 'A'))},
+        {"typed +",
+         {Qt::Key_Plus, "+", Qt::ShiftModifier},
+         plus(pre(WM_KEYDOWN, VK_OEM_PLUS), command(CMD_ADD))},
+        {"keypad +",
+         {Qt::Key_Plus, "+", Qt::KeypadModifier},
+         plus(pre(WM_KEYDOWN, VK_ADD), command(CMD_ADD))},
+        {"keypad /",
+         {Qt::Key_Slash, "/", Qt::KeypadModifier},
+         plus(pre(WM_KEYDOWN, VK_DIVIDE), command(CMD_DIV))},
+        {"Shift+0 as X11 gives it",
+         {Qt::Key_ParenRight, ")", Qt::ShiftModifier},
+         plus(pre(WM_KEYDOWN, '0'), command(CMD_ASSIGN))},
+        {"Shift+0 typing a digit",
+         {Qt::Key_0, "0", Qt::ShiftModifier},
+         plus(pre(WM_KEYDOWN, '0'), typed('0', '0'))},
+        {"Ctrl+Left",
+         {Qt::Key_Left, "", Qt::ControlModifier},
+         plus(pre(WM_KEYDOWN, VK_LEFT), command(CMD_SHR))},
+        {"Ctrl+O",
+         {Qt::Key_O, "\x0f", Qt::ControlModifier},
+         plus(pre(WM_KEYDOWN, 'O'), command(ID_FILE_OPEN))},
+        {"Ctrl+B types nothing",
+         {Qt::Key_B, "\x02", Qt::ControlModifier},
+         plus(pre(WM_KEYDOWN, 'B'), keyDown('B'))},
+        {"Alt+A",
+         {Qt::Key_A, "a", Qt::AltModifier},
+         plus(pre(WM_SYSKEYDOWN, 'A'), command(CMD_AND))},
+        {"Alt+Q",
+         {Qt::Key_Q, "q", Qt::AltModifier},
          plus(pre(WM_SYSKEYDOWN, 'Q'), {entry("wnd:key", WM_SYSKEYDOWN, 'Q')})},
         {"F9", {Qt::Key_F9, "", {}}, plus(pre(WM_KEYDOWN, VK_F9), command(CMD_FIX))},
         {"Shift alone", {Qt::Key_Shift, "", Qt::ShiftModifier}, {}},
@@ -197,7 +236,10 @@ TEST_F(KeyPathTest, APreTranslateThatConsumesEndsThePath) {
         std::vector<std::string> log;
     } cases[] = {
         {"view", VK_RETURN, 0, {entry("wnd:pre", WM_KEYDOWN, VK_RETURN)}},
-        {"frame", 0, VK_RETURN, {entry("wnd:pre", WM_KEYDOWN, VK_RETURN), entry("frame:pre", WM_KEYDOWN, VK_RETURN)}},
+        {"frame",
+         0,
+         VK_RETURN,
+         {entry("wnd:pre", WM_KEYDOWN, VK_RETURN), entry("frame:pre", WM_KEYDOWN, VK_RETURN)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +250,8 @@ TEST_F(KeyPathTest, APreTranslateThatConsumesEndsThePath) {
     // Even an accelerator key stops there.
     frame->consume = VK_F9;
     EXPECT_EQ(Press({Qt::Key_F9, "", {}}),
-              (std::vector<std::string>{entry("wnd:pre", WM_KEYDOWN, VK_F9), entry("frame:pre", WM_KEYDOWN, VK_F9)}));
+              (std::vector<std::string>{entry("wnd:pre", WM_KEYDOWN, VK_F9),
+                                        entry("frame:pre", WM_KEYDOWN, VK_F9)}));
 }
 
 TEST_F(KeyPathTest, AcceleratorsWinOverQtControlsAndShortcuts) {
@@ -227,13 +270,22 @@ TEST_F(KeyPathTest, AcceleratorsWinOverQtControlsAndShortcuts) {
         std::vector<std::string> log;
         const char* text;
     } cases[] = {
-        {"+ runs its accelerator", {Qt::Key_Plus, "+", Qt::ShiftModifier},
-         {entry("frame:pre", WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)}, ""},
-        {"a digit goes to the edit", {Qt::Key_5, "5", {}}, {entry("frame:pre", WM_KEYDOWN, '5')}, "5"},
-        {"Ctrl+Left runs its accelerator", {Qt::Key_Left, "", Qt::ControlModifier},
-         {entry("frame:pre", WM_KEYDOWN, VK_LEFT), entry("frame:command", CMD_SHR, 1)}, "5"},
-        {"F9 runs its accelerator, not the Qt shortcut", {Qt::Key_F9, "", {}},
-         {entry("frame:pre", WM_KEYDOWN, VK_F9), entry("frame:command", CMD_FIX, 1)}, "5"},
+        {"+ runs its accelerator",
+         {Qt::Key_Plus, "+", Qt::ShiftModifier},
+         {entry("frame:pre", WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)},
+         ""},
+        {"a digit goes to the edit",
+         {Qt::Key_5, "5", {}},
+         {entry("frame:pre", WM_KEYDOWN, '5')},
+         "5"},
+        {"Ctrl+Left runs its accelerator",
+         {Qt::Key_Left, "", Qt::ControlModifier},
+         {entry("frame:pre", WM_KEYDOWN, VK_LEFT), entry("frame:command", CMD_SHR, 1)},
+         "5"},
+        {"F9 runs its accelerator, not the Qt shortcut",
+         {Qt::Key_F9, "", {}},
+         {entry("frame:pre", WM_KEYDOWN, VK_F9), entry("frame:command", CMD_FIX, 1)},
+         "5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +300,9 @@ TEST_F(KeyPathTest, AFrameLetsEditKeysPastTheAcceleratorsToTheFocusedEdit) {
     edit->setGeometry(0, 220, 200, 24);
     edit->show();
     Focus(edit);
-    frame->passes = [edit](const MSG& msg) { return QApplication::focusWidget() == edit && IsEditControlKey(msg); };
+    frame->passes = [edit](const MSG& msg) {
+        return QApplication::focusWidget() == edit && IsEditControlKey(msg);
+    };
     QApplication::clipboard()->setText(QStringLiteral("0x1F"));
     const auto pre = [](UINT message, UINT vk) { return entry("frame:pre", message, vk); };
     const struct {
@@ -257,18 +311,47 @@ TEST_F(KeyPathTest, AFrameLetsEditKeysPastTheAcceleratorsToTheFocusedEdit) {
         std::vector<std::string> log;
         const char* text;
     } cases[] = {
-        {"Ctrl+V pastes", {Qt::Key_V, "\x16", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'V'), "frame:pass"}, "0x1F"},
-        {"Shift+Insert pastes", {Qt::Key_Insert, "", Qt::ShiftModifier}, {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"}, "0x1F0x1F"},
-        {"+ still runs its accelerator", {Qt::Key_Plus, "+", Qt::ShiftModifier},
-         {pre(WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)}, "0x1F0x1F"},
-        {"Ctrl+Z undoes", {Qt::Key_Z, "\x1a", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'Z'), "frame:pass"}, "0x1F"},
-        {"Alt+Backspace undoes", {Qt::Key_Backspace, "\b", Qt::AltModifier}, {pre(WM_SYSKEYDOWN, VK_BACK), "frame:pass"}, ""},
-        {"Ctrl+Shift+V is no edit key", {Qt::Key_V, "\x16", Qt::ShiftModifier | Qt::ControlModifier}, {pre(WM_KEYDOWN, 'V')}, ""},
+        {"Ctrl+V pastes",
+         {Qt::Key_V, "\x16", Qt::ControlModifier},
+         {pre(WM_KEYDOWN, 'V'), "frame:pass"},
+         "0x1F"},
+        {"Shift+Insert pastes",
+         {Qt::Key_Insert, "", Qt::ShiftModifier},
+         {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"},
+         "0x1F0x1F"},
+        {"+ still runs its accelerator",
+         {Qt::Key_Plus, "+", Qt::ShiftModifier},
+         {pre(WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)},
+         "0x1F0x1F"},
+        {"Ctrl+Z undoes",
+         {Qt::Key_Z, "\x1a", Qt::ControlModifier},
+         {pre(WM_KEYDOWN, 'Z'), "frame:pass"},
+         "0x1F"},
+        {"Alt+Backspace undoes",
+         {Qt::Key_Backspace, "\b", Qt::AltModifier},
+         {pre(WM_SYSKEYDOWN, VK_BACK), "frame:pass"},
+         ""},
+        {"Ctrl+Shift+V is no edit key",
+         {Qt::Key_V, "\x16", Qt::ShiftModifier | Qt::ControlModifier},
+         {pre(WM_KEYDOWN, 'V')},
+         ""},
         {"Delete alone is no edit key", {Qt::Key_Delete, "", {}}, {pre(WM_KEYDOWN, VK_DELETE)}, ""},
-        {"Ctrl+C", {Qt::Key_C, "\x03", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'C'), "frame:pass"}, ""},
-        {"Ctrl+Insert", {Qt::Key_Insert, "", Qt::ControlModifier}, {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"}, ""},
-        {"Ctrl+X", {Qt::Key_X, "\x18", Qt::ControlModifier}, {pre(WM_KEYDOWN, 'X'), "frame:pass"}, ""},
-        {"Shift+Delete", {Qt::Key_Delete, "", Qt::ShiftModifier}, {pre(WM_KEYDOWN, VK_DELETE), "frame:pass"}, ""},
+        {"Ctrl+C",
+         {Qt::Key_C, "\x03", Qt::ControlModifier},
+         {pre(WM_KEYDOWN, 'C'), "frame:pass"},
+         ""},
+        {"Ctrl+Insert",
+         {Qt::Key_Insert, "", Qt::ControlModifier},
+         {pre(WM_KEYDOWN, VK_INSERT), "frame:pass"},
+         ""},
+        {"Ctrl+X",
+         {Qt::Key_X, "\x18", Qt::ControlModifier},
+         {pre(WM_KEYDOWN, 'X'), "frame:pass"},
+         ""},
+        {"Shift+Delete",
+         {Qt::Key_Delete, "", Qt::ShiftModifier},
+         {pre(WM_KEYDOWN, VK_DELETE), "frame:pass"},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,16 +365,18 @@ TEST_F(KeyPathTest, AFrameLetsEditKeysPastTheAcceleratorsToTheFocusedEdit) {
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "77");
     // Without the frame's word the accelerator takes Ctrl+V and the edit keeps its text.
     frame->passes = nullptr;
-    EXPECT_EQ(Press({Qt::Key_V, "\x16", Qt::ControlModifier}),
-              (std::vector<std::string>{pre(WM_KEYDOWN, 'V'), entry("frame:command", ID_EDIT_PASTE, 1)}));
+    EXPECT_EQ(
+        Press({Qt::Key_V, "\x16", Qt::ControlModifier}),
+        (std::vector<std::string>{pre(WM_KEYDOWN, 'V'), entry("frame:command", ID_EDIT_PASTE, 1)}));
     EXPECT_EQ(edit->text().toStdString(), "");
 }
 
 TEST_F(KeyPathTest, AKeyPassedToAWindowOfOurOwnArrivesAsAPlainKey) {
     frame->passes = [](const MSG& msg) { return msg.wParam == VK_F9; };
     EXPECT_EQ(Press({Qt::Key_F9, "", {}}),
-              (std::vector<std::string>{entry("wnd:pre", WM_KEYDOWN, VK_F9), entry("frame:pre", WM_KEYDOWN, VK_F9),
-                                        "frame:pass", entry("wnd:key", WM_KEYDOWN, VK_F9)}));
+              (std::vector<std::string>{entry("wnd:pre", WM_KEYDOWN, VK_F9),
+                                        entry("frame:pre", WM_KEYDOWN, VK_F9), "frame:pass",
+                                        entry("wnd:key", WM_KEYDOWN, VK_F9)}));
 }
 
 TEST_F(KeyPathTest, WhatAKeyPostsRunsBeforeTheNextInput) {
@@ -300,20 +385,24 @@ TEST_F(KeyPathTest, WhatAKeyPostsRunsBeforeTheNextInput) {
     const auto key = [](Qt::Key k, const char* text) {
         return new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
     };
-    const std::vector<std::string> first{entry("wnd:pre", WM_KEYDOWN, '1'), entry("frame:pre", WM_KEYDOWN, '1'),
-                                         entry("wnd:key", WM_KEYDOWN, '1'), entry("wnd:key", WM_CHAR, '1'),
-                                         entry("frame:command", CMD_ASSIGN, 0)};
+    const std::vector<std::string> first{
+        entry("wnd:pre", WM_KEYDOWN, '1'), entry("frame:pre", WM_KEYDOWN, '1'),
+        entry("wnd:key", WM_KEYDOWN, '1'), entry("wnd:key", WM_CHAR, '1'),
+        entry("frame:command", CMD_ASSIGN, 0)};
     const struct {
         const char* name;
         std::function<QEvent*()> next;
         std::vector<std::string> after;
     } cases[] = {
-        {"key", [&] { return key(Qt::Key_2, "2"); },
-         {entry("wnd:pre", WM_KEYDOWN, '2'), entry("frame:pre", WM_KEYDOWN, '2'), entry("wnd:key", WM_KEYDOWN, '2'),
-          entry("wnd:key", WM_CHAR, '2')}},
-        {"mouse button", [&] {
-             return new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)),
-                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        {"key",
+         [&] { return key(Qt::Key_2, "2"); },
+         {entry("wnd:pre", WM_KEYDOWN, '2'), entry("frame:pre", WM_KEYDOWN, '2'),
+          entry("wnd:key", WM_KEYDOWN, '2'), entry("wnd:key", WM_CHAR, '2')}},
+        {"mouse button",
+         [&] {
+             return new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                    view->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier);
          },
          {"wnd:button"}},
     };
@@ -339,8 +428,10 @@ TEST_F(KeyPathTest, ASecondKeyReachesTheControlThatTheFirstKeysCommandFocused) {
     // Both keys wait at the window before the event loop runs, as from a fast typist; the
     // window hands each to whichever widget has the focus when it comes to that key.
     QWindow* window = frame->MainWindow()->windowHandle();
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1")));
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2")));
+    QCoreApplication::postEvent(
+        window, new QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1")));
+    QCoreApplication::postEvent(
+        window, new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2")));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_EQ(edit->text().toStdString(), "2");
@@ -348,7 +439,8 @@ TEST_F(KeyPathTest, ASecondKeyReachesTheControlThatTheFirstKeysCommandFocused) {
 
 TEST_F(KeyPathTest, AcceleratorsRunInTheApplicationsPopupsAndToolWindowsButNotInMenus) {
     const Key plus{Qt::Key_Plus, "+", Qt::ShiftModifier};
-    const std::vector<std::string> runs{entry("frame:pre", WM_KEYDOWN, VK_OEM_PLUS), entry("frame:command", CMD_ADD, 1)};
+    const std::vector<std::string> runs{entry("frame:pre", WM_KEYDOWN, VK_OEM_PLUS),
+                                        entry("frame:command", CMD_ADD, 1)};
     {
         SCOPED_TRACE("a popup list");
         auto* popup = new QFrame(frame->MainWindow(), Qt::Popup);

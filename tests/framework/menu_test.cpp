@@ -29,13 +29,16 @@ constexpr UINT ID_AND = 225;
 constexpr UINT ID_SYSTEM = 0xF120;
 
 const MenuResource& menuResource(UINT) {
-    static const MenuResource res{IDR_FRAME, {
-        MenuRes::Popup("&File", {MenuRes::Item("&Run\tCtrl+R", ID_RUN), MenuRes::Separator(),
-                                 MenuRes::Item("&Nobody", ID_NOBODY)}),
-        MenuRes::Popup("&Edit", {MenuRes::Item("&Check", ID_CHECK), MenuRes::Item("&Grey", ID_GREY),
-                                 MenuRes::Popup("&More", {MenuRes::Item("And\t&&", ID_AND),
-                                                          MenuRes::Item("System", ID_SYSTEM)})}),
-    }};
+    static const MenuResource res{
+        IDR_FRAME,
+        {
+            MenuRes::Popup("&File", {MenuRes::Item("&Run\tCtrl+R", ID_RUN), MenuRes::Separator(),
+                                     MenuRes::Item("&Nobody", ID_NOBODY)}),
+            MenuRes::Popup("&Edit",
+                           {MenuRes::Item("&Check", ID_CHECK), MenuRes::Item("&Grey", ID_GREY),
+                            MenuRes::Popup("&More", {MenuRes::Item("And\t&&", ID_AND),
+                                                     MenuRes::Item("System", ID_SYSTEM)})}),
+        }};
     return res;
 }
 
@@ -57,14 +60,15 @@ public:
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{nullptr, {
-            Command<&MenuFrame::OnRun>(ID_RUN),
-            Command<&MenuFrame::OnCheck>(ID_CHECK),
-            UpdateUI<&MenuFrame::OnUpdateCheck>(ID_CHECK),
-            Command<&MenuFrame::OnGrey>(ID_GREY),
-            UpdateUI<&MenuFrame::OnUpdateGrey>(ID_GREY),
-            Command<&MenuFrame::OnAnd>(ID_AND),
-        }};
+        static const MessageMap map{nullptr,
+                                    {
+                                        Command<&MenuFrame::OnRun>(ID_RUN),
+                                        Command<&MenuFrame::OnCheck>(ID_CHECK),
+                                        UpdateUI<&MenuFrame::OnUpdateCheck>(ID_CHECK),
+                                        Command<&MenuFrame::OnGrey>(ID_GREY),
+                                        UpdateUI<&MenuFrame::OnUpdateGrey>(ID_GREY),
+                                        Command<&MenuFrame::OnAnd>(ID_AND),
+                                    }};
         return &map;
     }
 };
@@ -72,7 +76,9 @@ protected:
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_app.SetStringTable({{ID_RUN, "Run it now\nRun"}, {ID_CHECK, "Check it\nCheck"}, {ID_GREY, "Grey it out\nGrey"},
+        m_app.SetStringTable({{ID_RUN, "Run it now\nRun"},
+                              {ID_CHECK, "Check it\nCheck"},
+                              {ID_GREY, "Grey it out\nGrey"},
                               {AFX_IDS_IDLEMESSAGE, "ready"}});
         m_app.SetMenuResources(menuResource);
         frame = new MenuFrame;
@@ -125,7 +131,10 @@ TEST_F(MenuTest, PopupsAndItemsFollowTheResource) {
     const struct {
         UINT id;
         const char* text;
-    } cases[] = {{ID_RUN, "&Run\tCtrl+R"}, {ID_NOBODY, "&Nobody"}, {ID_AND, "And\t&&"}, {ID_SYSTEM, "System"}};
+    } cases[] = {{ID_RUN, "&Run\tCtrl+R"},
+                 {ID_NOBODY, "&Nobody"},
+                 {ID_AND, "And\t&&"},
+                 {ID_SYSTEM, "System"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         QAction* a = menu->FindCommand(c.id);
@@ -149,11 +158,13 @@ TEST_F(MenuTest, OpeningAPopupRunsTheUpdateHandlers) {
         bool enabled;
         bool checked;
     } cases[] = {
-        {ID_CHECK, menu->FindPopup("Edit"), false, true, true}, // update handler checks, command handler enables
+        {ID_CHECK, menu->FindPopup("Edit"), false, true,
+         true}, // update handler checks, command handler enables
         {ID_GREY, menu->FindPopup("Edit"), true, false, false}, // update handler disables
         {ID_NOBODY, menu->FindPopup("File"), true, false, false},
-        {ID_RUN, menu->FindPopup("File"), false, true, false},  // command handler only
-        {ID_SYSTEM, more, true, true, false},                   // system commands are not disabled for want of a handler
+        {ID_RUN, menu->FindPopup("File"), false, true, false}, // command handler only
+        {ID_SYSTEM, more, true, true,
+         false}, // system commands are not disabled for want of a handler
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -190,7 +201,9 @@ TEST_F(MenuTest, ATrackedPopupPostsTheChosenCommandToItsOwner) {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     });
     const CRect button(100, 80, 123, 102);
-    EXPECT_EQ(more->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_VERTICAL, 100, 102, frame, &button), TRUE);
+    EXPECT_EQ(more->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_VERTICAL,
+                                   100, 102, frame, &button),
+              TRUE);
     EXPECT_EQ(shown, more->Popup());
     EXPECT_EQ(more->Popup()->geometry().topLeft(), QPoint(100, 102));
     MessageQueue::Instance().ProcessAll();

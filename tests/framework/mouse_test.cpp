@@ -28,8 +28,8 @@ public:
         for (const auto& [m, name] : names) {
             if (m != message) continue;
             const CPoint p = PointFromParam(lParam);
-            log.push_back(std::string(name) + " " + std::to_string(wParam) + " " + std::to_string(p.x) + "," +
-                          std::to_string(p.y));
+            log.push_back(std::string(name) + " " + std::to_string(wParam) + " " +
+                          std::to_string(p.x) + "," + std::to_string(p.y));
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -64,10 +64,21 @@ TEST_F(MouseTest, EachButtonSendsItsOwnMessages) {
         Qt::KeyboardModifiers mods;
         std::vector<std::string> want;
     } cases[] = {
-        {"left double-click", Qt::LeftButton, {}, {"ldown 1 20,30", "lup 0 20,30", "ldbl 1 20,30", "lup 0 20,30"}},
-        {"left with shift", Qt::LeftButton, Qt::ShiftModifier, {"ldown 5 20,30", "lup 4 20,30", "ldbl 5 20,30", "lup 4 20,30"}},
-        {"right double-click", Qt::RightButton, {}, {"rdown 2 20,30", "rup 0 20,30", "rdbl 2 20,30", "rup 0 20,30"}},
-        {"middle double-click", Qt::MiddleButton, Qt::ControlModifier,
+        {"left double-click",
+         Qt::LeftButton,
+         {},
+         {"ldown 1 20,30", "lup 0 20,30", "ldbl 1 20,30", "lup 0 20,30"}},
+        {"left with shift",
+         Qt::LeftButton,
+         Qt::ShiftModifier,
+         {"ldown 5 20,30", "lup 4 20,30", "ldbl 5 20,30", "lup 4 20,30"}},
+        {"right double-click",
+         Qt::RightButton,
+         {},
+         {"rdown 2 20,30", "rup 0 20,30", "rdbl 2 20,30", "rup 0 20,30"}},
+        {"middle double-click",
+         Qt::MiddleButton,
+         Qt::ControlModifier,
          {"mdown 24 20,30", "mup 8 20,30", "mdbl 24 20,30", "mup 8 20,30"}},
         {"back button", Qt::BackButton, {}, {}},
     };

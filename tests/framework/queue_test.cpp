@@ -14,14 +14,17 @@ namespace {
 // Records every message it receives; can post more from inside a handler.
 class Recorder : public CWnd {
 public:
-    explicit Recorder(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {
+    explicit Recorder(std::vector<std::string>* log, std::string name)
+        : m_log(log), m_name(std::move(name)) {
         Create(nullptr, CRect(0, 0, 10, 10), 0, 1);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_USER || message == WM_TIMER) {
-            m_log->push_back(m_name + (message == WM_TIMER ? ":tick" : ":") + std::to_string(wParam));
+            m_log->push_back(m_name + (message == WM_TIMER ? ":tick" : ":") +
+                             std::to_string(wParam));
             if (message == WM_USER && wParam == 1 && m_reentrant) PostMessage(WM_USER, 99);
-            if (message == WM_USER && wParam == 2 && m_sendDuring) m_sendDuring->SendMessage(WM_USER, 50);
+            if (message == WM_USER && wParam == 2 && m_sendDuring)
+                m_sendDuring->SendMessage(WM_USER, 50);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -51,7 +54,8 @@ TEST(MessageQueue, TheQtEventLoopDrainsTheQueue) {
     std::vector<std::string> log;
     Recorder a(&log, "a");
     a.PostMessage(WM_USER, 7);
-    for (int i = 0; i < 5 && log.empty(); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5 && log.empty(); ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(log, std::vector<std::string>{"a:7"});
 }
 
@@ -133,7 +137,9 @@ TEST_F(TimerTest, ATickNotYetHandledGoesWithItsTimer) {
     } cases[] = {
         {"KillTimer", [](CWnd& w) { w.KillTimer(5); }, {"a:1"}},
         {"SetTimer again", [](CWnd& w) { w.SetTimer(5, 320); }, {"a:1"}},
-        {"KillTimer in a handler before the tick", [](CWnd& w) { w.PostMessage(WM_USER + 1); }, {"a:1"}},
+        {"KillTimer in a handler before the tick",
+         [](CWnd& w) { w.PostMessage(WM_USER + 1); },
+         {"a:1"}},
         {"nothing", [](CWnd&) {}, {"a:1", "a:tick5"}},
     };
     auto& q = MessageQueue::Instance();

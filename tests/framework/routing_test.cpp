@@ -31,12 +31,13 @@ public:
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{Base::GetMessageMap(), {
-            Command<&Derived::OnA2>(10),
-            CommandRange<&Derived::OnRange>(20, 22),
-            UpdateUI<&Derived::OnUpdateB>(11),
-            UpdateUI<&Derived::OnUpdateC>(21),
-        }};
+        static const MessageMap map{Base::GetMessageMap(),
+                                    {
+                                        Command<&Derived::OnA2>(10),
+                                        CommandRange<&Derived::OnRange>(20, 22),
+                                        UpdateUI<&Derived::OnUpdateB>(11),
+                                        UpdateUI<&Derived::OnUpdateC>(21),
+                                    }};
         return &map;
     }
 };
@@ -82,7 +83,8 @@ public:
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{nullptr, {Command<&CommandWnd::OnGo>(5), UpdateUI<&CommandWnd::OnUpdateGo>(5)}};
+        static const MessageMap map{
+            nullptr, {Command<&CommandWnd::OnGo>(5), UpdateUI<&CommandWnd::OnUpdateGo>(5)}};
         return &map;
     }
 };

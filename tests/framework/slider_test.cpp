@@ -33,8 +33,8 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_HSCROLL || message == WM_VSCROLL) {
-            log.push_back(std::string(message == WM_HSCROLL ? "scroll " : "vscroll ") + std::to_string(LOWORD(wParam)) +
-                          " " + std::to_string(HIWORD(wParam)));
+            log.push_back(std::string(message == WM_HSCROLL ? "scroll " : "vscroll ") +
+                          std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
             scrollFrom = static_cast<HWND>(lParam);
             if (slider) positionsSeen.push_back(slider->GetPos());
             return 0;
@@ -50,7 +50,9 @@ public:
     }
 };
 
-std::string scroll(int request, int pos = 0) { return "scroll " + std::to_string(request) + " " + std::to_string(pos); }
+std::string scroll(int request, int pos = 0) {
+    return "scroll " + std::to_string(request) + " " + std::to_string(pos);
+}
 std::string notify(int code) { return "notify " + std::to_string(code); }
 
 class SliderTest : public ::testing::Test {
@@ -60,7 +62,8 @@ protected:
         InstallKeyPath();
         MessageQueue::Instance().UseManualClock();
         ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 300, 60), WS_VISIBLE, 1));
-        ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, CRect(10, 10, 210, 40), &parent, IDC_SLIDER));
+        ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, CRect(10, 10, 210, 40),
+                                  &parent, IDC_SLIDER));
         parent.slider = &slider;
         slider.SetRange(1, 799);
         slider.SetPos(401);
@@ -90,7 +93,8 @@ protected:
         opt.tickPosition = slider.Slider()->tickPosition();
         opt.tickInterval = slider.Slider()->tickInterval();
         opt.subControls = QStyle::SC_All;
-        return slider.Slider()->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider.Slider());
+        return slider.Slider()->style()->subControlRect(QStyle::CC_Slider, &opt,
+                                                        QStyle::SC_SliderHandle, slider.Slider());
     }
 
     SliderParent parent;
@@ -161,10 +165,14 @@ TEST_F(SliderTest, KeysStepAndEndTheTrackWhenLetGo) {
         int request;
         int pos;
     } cases[] = {
-        {"left", Qt::Key_Left, TB_LINEUP, 400},         {"up", Qt::Key_Up, TB_LINEUP, 400},
-        {"right", Qt::Key_Right, TB_LINEDOWN, 402},     {"down", Qt::Key_Down, TB_LINEDOWN, 402},
-        {"page up", Qt::Key_PageUp, TB_PAGEUP, 401 - page}, {"page down", Qt::Key_PageDown, TB_PAGEDOWN, 401 + page},
-        {"home", Qt::Key_Home, TB_TOP, 1},              {"end", Qt::Key_End, TB_BOTTOM, 799},
+        {"left", Qt::Key_Left, TB_LINEUP, 400},
+        {"up", Qt::Key_Up, TB_LINEUP, 400},
+        {"right", Qt::Key_Right, TB_LINEDOWN, 402},
+        {"down", Qt::Key_Down, TB_LINEDOWN, 402},
+        {"page up", Qt::Key_PageUp, TB_PAGEUP, 401 - page},
+        {"page down", Qt::Key_PageDown, TB_PAGEDOWN, 401 + page},
+        {"home", Qt::Key_Home, TB_TOP, 1},
+        {"end", Qt::Key_End, TB_BOTTOM, 799},
     };
     ASSERT_EQ(QApplication::focusWidget(), slider.Slider());
     for (const auto& c : cases) {
@@ -203,8 +211,8 @@ TEST_F(SliderTest, TheWheelStepsALinePerNotch) {
         slider.SetPos(401);
         parent.log.clear();
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
-        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &wheel);
         EXPECT_EQ(parent.log, c.want);
         EXPECT_EQ(slider.GetPos(), c.pos);
@@ -222,9 +230,10 @@ TEST_F(SliderTest, DraggingTheThumbTracksAndReleasingNotifies) {
     QTest::mouseMove(w, QPoint(w->width() + 50, grab.y()));
     EXPECT_EQ(slider.GetPos(), 799);
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() + 50, grab.y()));
-    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_THUMBTRACK, middle), scroll(TB_THUMBTRACK, 799),
-                                                    scroll(TB_THUMBPOSITION, 799), scroll(TB_ENDTRACK),
-                                                    notify(NM_RELEASEDCAPTURE)}));
+    EXPECT_EQ(parent.log,
+              (std::vector<std::string>{scroll(TB_THUMBTRACK, middle), scroll(TB_THUMBTRACK, 799),
+                                        scroll(TB_THUMBPOSITION, 799), scroll(TB_ENDTRACK),
+                                        notify(NM_RELEASEDCAPTURE)}));
     EXPECT_EQ(parent.notifyIds, std::vector<UINT>{IDC_SLIDER});
     // Fully left.
     parent.log.clear();
@@ -233,8 +242,9 @@ TEST_F(SliderTest, DraggingTheThumbTracksAndReleasingNotifies) {
     QTest::mouseMove(w, QPoint(-50, grab2.y()));
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(-50, grab2.y()));
     EXPECT_EQ(slider.GetPos(), 1);
-    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_THUMBTRACK, 1), scroll(TB_THUMBPOSITION, 1),
-                                                    scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)}));
+    EXPECT_EQ(parent.log,
+              (std::vector<std::string>{scroll(TB_THUMBTRACK, 1), scroll(TB_THUMBPOSITION, 1),
+                                        scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)}));
 }
 
 TEST_F(SliderTest, AHeldClickBesideTheThumbPagesOnTheWindowTimerUntilTheThumbIsThere) {
@@ -260,8 +270,9 @@ TEST_F(SliderTest, AHeldClickBesideTheThumbPagesOnTheWindowTimerUntilTheThumbIsT
     QTest::mouseRelease(w, Qt::LeftButton, {}, at);
     EXPECT_FALSE(q.HasTimer(slider.m_hWnd, 1));
     // 560, 719, 799 (clamped), then nothing while the thumb lies under the mouse.
-    const std::vector<std::string> want{scroll(TB_PAGEDOWN), scroll(TB_PAGEDOWN), scroll(TB_PAGEDOWN),
-                                        scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)};
+    const std::vector<std::string> want{scroll(TB_PAGEDOWN), scroll(TB_PAGEDOWN),
+                                        scroll(TB_PAGEDOWN), scroll(TB_ENDTRACK),
+                                        notify(NM_RELEASEDCAPTURE)};
     EXPECT_EQ(parent.log, want);
     // A held click pages only in the direction it started with, wherever the mouse goes.
     parent.log.clear();
@@ -272,7 +283,8 @@ TEST_F(SliderTest, AHeldClickBesideTheThumbPagesOnTheWindowTimerUntilTheThumbIsT
     q.ProcessAll();
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(1, at.y()));
     EXPECT_EQ(slider.GetPos(), 401 + page);
-    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_PAGEDOWN), scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)}));
+    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_PAGEDOWN), scroll(TB_ENDTRACK),
+                                                    notify(NM_RELEASEDCAPTURE)}));
     // A click before the thumb pages up, once, and the release ends it.
     slider.SetPos(799);
     parent.log.clear();
@@ -281,7 +293,8 @@ TEST_F(SliderTest, AHeldClickBesideTheThumbPagesOnTheWindowTimerUntilTheThumbIsT
     q.AdvanceClock(500);
     q.ProcessAll();
     EXPECT_EQ(slider.GetPos(), 799 - page);
-    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_PAGEUP), scroll(TB_ENDTRACK), notify(NM_RELEASEDCAPTURE)}));
+    EXPECT_EQ(parent.log, (std::vector<std::string>{scroll(TB_PAGEUP), scroll(TB_ENDTRACK),
+                                                    notify(NM_RELEASEDCAPTURE)}));
 }
 
 TEST_F(SliderTest, EveryRedrawSendsCustomDrawWithTheControlId) {
@@ -296,8 +309,10 @@ TEST_F(SliderTest, EveryRedrawSendsCustomDrawWithTheControlId) {
 
 TEST_F(SliderTest, AVerticalSliderSendsVerticalScrollsAndCanBeCreatedAgain) {
     CSliderCtrl vertical;
-    ASSERT_TRUE(vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
-    EXPECT_FALSE(vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
+    ASSERT_TRUE(
+        vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
+    EXPECT_FALSE(
+        vertical.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(250, 0, 280, 60), &parent, 9));
     EXPECT_EQ(vertical.Slider()->orientation(), Qt::Vertical);
     vertical.Slider()->setFocus(Qt::OtherFocusReason);
     vertical.SetPos(50);

@@ -34,7 +34,8 @@ public:
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{nullptr, {UpdateUI<&StatusFrame::OnUpdateNum>(ID_INDICATOR_NUM)}};
+        static const MessageMap map{nullptr,
+                                    {UpdateUI<&StatusFrame::OnUpdateNum>(ID_INDICATOR_NUM)}};
         return &map;
     }
 };
@@ -108,7 +109,8 @@ TEST_F(StatusBarTest, IndicatorsShowTheirTextOnlyWhileOn) {
         EXPECT_EQ(status.GetPaneText(2), "NUM");
         // A hidden text keeps the pane's width.
         EXPECT_EQ(status.PaneLabel(2)->width(), numWidth);
-        EXPECT_GE(numWidth, status.PaneLabel(2)->fontMetrics().horizontalAdvance(QStringLiteral("NUM")));
+        EXPECT_GE(numWidth,
+                  status.PaneLabel(2)->fontMetrics().horizontalAdvance(QStringLiteral("NUM")));
         // No lock key is reported offscreen.
         EXPECT_FALSE(status.IsPaneOn(1));
         EXPECT_EQ(status.PaneLabel(1)->text(), QString());

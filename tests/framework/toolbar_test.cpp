@@ -23,12 +23,12 @@
 namespace {
 
 constexpr UINT IDR_FRAME = 700;
-constexpr UINT ID_RUN = 201;     // command handler only
-constexpr UINT ID_CHECK = 202;   // checked by its update handler
-constexpr UINT ID_GREY = 203;    // disabled by its update handler
-constexpr UINT ID_NOBODY = 204;  // no handler anywhere
-constexpr UINT ID_DROP = 205;    // a drop-down button with a command
-constexpr UINT ID_SLOT = 206;    // a slot for a control
+constexpr UINT ID_RUN = 201;    // command handler only
+constexpr UINT ID_CHECK = 202;  // checked by its update handler
+constexpr UINT ID_GREY = 203;   // disabled by its update handler
+constexpr UINT ID_NOBODY = 204; // no handler anywhere
+constexpr UINT ID_DROP = 205;   // a drop-down button with a command
+constexpr UINT ID_SLOT = 206;   // a slot for a control
 constexpr UINT ID_AFTER1 = 207;
 constexpr UINT ID_AFTER2 = 208;
 constexpr UINT ID_LAST = 209;
@@ -36,23 +36,28 @@ constexpr UINT IDC_CONTROL = 300;
 constexpr UINT IDC_SPEED = 301;
 constexpr int CONTROL_CODE = 7;
 
-const std::vector<QColor> StripColors = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta,
-                                         Qt::yellow, Qt::darkRed, Qt::darkGreen, Qt::darkBlue};
+const std::vector<QColor> StripColors = {Qt::red,     Qt::green,     Qt::blue,
+                                         Qt::cyan,    Qt::magenta,   Qt::yellow,
+                                         Qt::darkRed, Qt::darkGreen, Qt::darkBlue};
 
 // Writes an image strip with one plain colour per button and returns its path.
 std::string writeStrip(const QTemporaryDir& dir) {
     QImage strip(16 * static_cast<int>(StripColors.size()), 15, QImage::Format_ARGB32);
     for (std::size_t i = 0; i < StripColors.size(); ++i)
         for (int y = 0; y < 15; ++y)
-            for (int x = 0; x < 16; ++x) strip.setPixelColor(static_cast<int>(i) * 16 + x, y, StripColors[i]);
+            for (int x = 0; x < 16; ++x)
+                strip.setPixelColor(static_cast<int>(i) * 16 + x, y, StripColors[i]);
     const QString path = dir.filePath(QStringLiteral("strip.png"));
     strip.save(path);
     return path.toStdString();
 }
 
 ToolBarResource resource(const std::string& path) {
-    return {IDR_FRAME, 16, 15,
-            {ID_RUN, ID_CHECK, ID_SEPARATOR, ID_GREY, ID_NOBODY, ID_DROP, ID_SEPARATOR, ID_SLOT, ID_AFTER1, ID_AFTER2, ID_LAST},
+    return {IDR_FRAME,
+            16,
+            15,
+            {ID_RUN, ID_CHECK, ID_SEPARATOR, ID_GREY, ID_NOBODY, ID_DROP, ID_SEPARATOR, ID_SLOT,
+             ID_AFTER1, ID_AFTER2, ID_LAST},
             path};
 }
 
@@ -65,9 +70,9 @@ public:
     std::vector<NMTOOLBAR> dropDowns;
     int controlCodes = 0;
     bool checked = true;
-    std::vector<WPARAM> commands;  // wParam of each WM_COMMAND that reached OnCommand
-    std::vector<UINT> notifyIds;   // idFrom of each WM_NOTIFY that reached OnNotify
-    CSliderCtrl* speed = nullptr;  // read at every notification with its id
+    std::vector<WPARAM> commands; // wParam of each WM_COMMAND that reached OnCommand
+    std::vector<UINT> notifyIds;  // idFrom of each WM_NOTIFY that reached OnNotify
+    CSliderCtrl* speed = nullptr; // read at every notification with its id
     int speedSeen = 0;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -82,7 +87,9 @@ public:
     }
 
     int OnCreate() override {
-        if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY))
+        if (!bar.CreateEx(this, TBSTYLE_FLAT,
+                          WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                              CBRS_FLYBY))
             return -1;
         if (!bar.LoadToolBar(m_res)) return -1;
         const UINT panes[] = {ID_SEPARATOR};
@@ -95,21 +102,25 @@ public:
     void OnDrop() { ran.push_back(ID_DROP); }
     void OnUpdateCheck(CCmdUI* ui) { ui->SetCheck(checked ? 1 : 0); }
     void OnUpdateGrey(CCmdUI* ui) { ui->Enable(FALSE); }
-    void OnDropDown(NMHDR* hdr, LRESULT*) { dropDowns.push_back(*reinterpret_cast<NMTOOLBAR*>(hdr)); }
+    void OnDropDown(NMHDR* hdr, LRESULT*) {
+        dropDowns.push_back(*reinterpret_cast<NMTOOLBAR*>(hdr));
+    }
     void OnControl() { ++controlCodes; }
 
 protected:
     const MessageMap* GetMessageMap() const override {
-        static const MessageMap map{nullptr, {
-            Command<&BarFrame::OnRun>(ID_RUN),
-            Command<&BarFrame::OnCheck>(ID_CHECK),
-            UpdateUI<&BarFrame::OnUpdateCheck>(ID_CHECK),
-            Command<&BarFrame::OnGrey>(ID_GREY),
-            UpdateUI<&BarFrame::OnUpdateGrey>(ID_GREY),
-            Command<&BarFrame::OnDrop>(ID_DROP),
-            Notify<&BarFrame::OnDropDown>(TBN_DROPDOWN, AFX_IDW_TOOLBAR, AFX_IDW_TOOLBAR),
-            Control<&BarFrame::OnControl>(CONTROL_CODE, IDC_CONTROL),
-        }};
+        static const MessageMap map{
+            nullptr,
+            {
+                Command<&BarFrame::OnRun>(ID_RUN),
+                Command<&BarFrame::OnCheck>(ID_CHECK),
+                UpdateUI<&BarFrame::OnUpdateCheck>(ID_CHECK),
+                Command<&BarFrame::OnGrey>(ID_GREY),
+                UpdateUI<&BarFrame::OnUpdateGrey>(ID_GREY),
+                Command<&BarFrame::OnDrop>(ID_DROP),
+                Notify<&BarFrame::OnDropDown>(TBN_DROPDOWN, AFX_IDW_TOOLBAR, AFX_IDW_TOOLBAR),
+                Control<&BarFrame::OnControl>(CONTROL_CODE, IDC_CONTROL),
+            }};
         return &map;
     }
 
@@ -139,7 +150,9 @@ protected:
         frame->ShowWindow(SW_SHOW);
         QCoreApplication::processEvents();
     }
-    QToolButton* ButtonOf(UINT id) const { return frame->bar.Button(frame->bar.CommandToIndex(id)); }
+    QToolButton* ButtonOf(UINT id) const {
+        return frame->bar.Button(frame->bar.CommandToIndex(id));
+    }
     CRect RectOf(UINT id) const {
         CRect r;
         frame->bar.GetItemRect(frame->bar.CommandToIndex(id), &r);
@@ -158,8 +171,8 @@ TEST_F(ToolBarTest, ButtonsFollowTheResourceWithSlicedImages) {
         int index;
         int image; // -1 for none
     } cases[] = {
-        {ID_RUN, 0, 0}, {ID_CHECK, 1, 1}, {ID_GREY, 3, 2}, {ID_NOBODY, 4, 3},
-        {ID_DROP, 5, 4}, {ID_SLOT, 7, 5}, {ID_LAST, 10, 8}, {999, -1, -1},
+        {ID_RUN, 0, 0},  {ID_CHECK, 1, 1}, {ID_GREY, 3, 2},  {ID_NOBODY, 4, 3},
+        {ID_DROP, 5, 4}, {ID_SLOT, 7, 5},  {ID_LAST, 10, 8}, {999, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -186,7 +199,8 @@ TEST_F(ToolBarTest, ButtonsFollowTheResourceWithSlicedImages) {
 TEST_F(ToolBarTest, ItemRectanglesAreValidBeforeTheBarIsShown) {
     CToolBar& bar = frame->bar;
     std::vector<CRect> before(bar.GetCount());
-    for (int i = 0; i < bar.GetCount(); ++i) bar.GetItemRect(i, &before[i]);
+    for (int i = 0; i < bar.GetCount(); ++i)
+        bar.GetItemRect(i, &before[i]);
     // Buttons are the image plus 7 pixels each way, side by side.
     EXPECT_EQ(before[0].Width(), 23);
     EXPECT_EQ(before[0].Height(), 22);
@@ -239,14 +253,16 @@ TEST_F(ToolBarTest, DropDownArrowNotifiesTheOwnerInsteadOfRunningTheCommand) {
         frame->dropDowns.clear();
         QToolButton* button = ButtonOf(ID_DROP);
         EXPECT_EQ(button->width() > 23, c.separateArrow);
-        const QPoint at = c.onArrow ? QPoint(button->width() - 3, button->height() / 2) : QPoint(6, button->height() / 2);
+        const QPoint at = c.onArrow ? QPoint(button->width() - 3, button->height() / 2)
+                                    : QPoint(6, button->height() / 2);
         QTest::mouseClick(button, Qt::LeftButton, {}, at);
         MessageQueue::Instance().ProcessAll();
         if (c.notifies) {
             ASSERT_EQ(frame->dropDowns.size(), 1u);
             EXPECT_EQ(frame->dropDowns[0].hdr.code, TBN_DROPDOWN);
             EXPECT_EQ(frame->dropDowns[0].hdr.idFrom, AFX_IDW_TOOLBAR);
-            EXPECT_EQ(frame->dropDowns[0].hdr.hwndFrom, static_cast<void*>(static_cast<CWnd*>(&bar)));
+            EXPECT_EQ(frame->dropDowns[0].hdr.hwndFrom,
+                      static_cast<void*>(static_cast<CWnd*>(&bar)));
             EXPECT_EQ(frame->dropDowns[0].iItem, static_cast<int>(ID_DROP));
             EXPECT_TRUE(frame->ran.empty());
         } else {
@@ -343,7 +359,8 @@ TEST_F(ToolBarTest, AControlLaidOverASlotCoversTheItemsItSpans) {
     EXPECT_TRUE(ButtonOf(ID_LAST)->isVisible());
     EXPECT_EQ(RectOf(ID_LAST).left, want.right);
     // The control's notifications reach the owner frame through the bar.
-    control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONTROL, CONTROL_CODE), static_cast<LPARAM>(control.m_hWnd));
+    control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONTROL, CONTROL_CODE),
+                                     static_cast<LPARAM>(control.m_hWnd));
     EXPECT_EQ(frame->controlCodes, 1);
     control.DestroyWindow();
 }

@@ -16,7 +16,10 @@ std::string squares(const QImage& image, int at, int cell) {
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
             const QRgb c = image.pixel(at + col * cell + cell / 2, at + row * cell + cell / 2);
-            out += c == qRgb(255, 0, 0) ? 'R' : c == qRgb(0, 0, 128) ? 'n' : c == qRgb(255, 255, 255) ? 'W' : '?';
+            out += c == qRgb(255, 0, 0)       ? 'R'
+                   : c == qRgb(0, 0, 128)     ? 'n'
+                   : c == qRgb(255, 255, 255) ? 'W'
+                                              : '?';
         }
     return out;
 }
@@ -33,7 +36,8 @@ const std::string Board = "WnWnWnWR"
 
 TEST(ThemeIcon, SmallSizesAreTheWindowIcon) {
     for (const int size : {16, 32}) {
-        const QImage window(QStringLiteral(TAVIK_SOURCE_DIR "/resources/images/icons/128-%1.png").arg(size));
+        const QImage window(
+            QStringLiteral(TAVIK_SOURCE_DIR "/resources/images/icons/128-%1.png").arg(size));
         ASSERT_FALSE(window.isNull()) << size;
         EXPECT_EQ(argb(icon::Picture(size)), argb(window)) << size;
     }
@@ -41,7 +45,9 @@ TEST(ThemeIcon, SmallSizesAreTheWindowIcon) {
 
 TEST(ThemeIcon, LargeSizesKeepTheWindowIconsProportions) {
     // size, margin + rim + frame, square side, rim width
-    const struct { int size, at, cell, rim; } cases[] = {
+    const struct {
+        int size, at, cell, rim;
+    } cases[] = {
         {32, 4, 3, 1}, {48, 4, 5, 1}, {64, 8, 6, 2}, {128, 16, 12, 4}, {256, 32, 24, 8},
     };
     for (const auto& c : cases) {
@@ -62,7 +68,8 @@ TEST(ThemeIcon, LargeSizesKeepTheWindowIconsProportions) {
 }
 
 TEST(ThemeIcon, ScalableIconDrawsLikeThePixelSizes) {
-    ASSERT_STRNE(TAVIK_RSVG_CONVERT, "RSVG_CONVERT-NOTFOUND") << "rsvg-convert is not installed (scripts/deps.sh)";
+    ASSERT_STRNE(TAVIK_RSVG_CONVERT, "RSVG_CONVERT-NOTFOUND")
+        << "rsvg-convert is not installed (scripts/deps.sh)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString svg = dir.filePath("icon.svg");

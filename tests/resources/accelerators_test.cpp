@@ -35,15 +35,18 @@ TEST(Accelerators, ThirtySixDistinctKeysWithoutMenuFlashing) {
 TEST(Accelerators, CommandsHavePrompts) {
     for (const AccelRes& a : res::Accelerators().entries) {
         SCOPED_TRACE(std::to_string(a.cmd));
-        EXPECT_EQ(res::String(a.cmd).empty(), a.cmd == ID_OPERAND_DROPDOWN || a.cmd == ID_FEN_DROPDOWN);
+        EXPECT_EQ(res::String(a.cmd).empty(),
+                  a.cmd == ID_OPERAND_DROPDOWN || a.cmd == ID_FEN_DROPDOWN);
     }
 }
 
 // Under the default mapping Ctrl+arrow moves the pattern in the arrow's direction; each
 // binary operation with a typed character also has its numeric-pad key.
 TEST(Accelerators, ArrowsAndNumericPadMatchTheirCommands) {
-    const std::pair<WORD, UINT> arrows[] = {
-        {VK_LEFT, ID_SHIFT_RIGHT_1}, {VK_RIGHT, ID_SHIFT_LEFT_1}, {VK_UP, ID_SHIFT_LEFT_8}, {VK_DOWN, ID_SHIFT_RIGHT_8}};
+    const std::pair<WORD, UINT> arrows[] = {{VK_LEFT, ID_SHIFT_RIGHT_1},
+                                            {VK_RIGHT, ID_SHIFT_LEFT_1},
+                                            {VK_UP, ID_SHIFT_LEFT_8},
+                                            {VK_DOWN, ID_SHIFT_RIGHT_8}};
     const std::pair<WORD, WORD> pad[] = {{'+', VK_ADD}, {'-', VK_SUBTRACT}, {'*', VK_MULTIPLY}};
     const auto& entries = res::Accelerators().entries;
     auto command = [&](std::uint8_t flags, WORD key) -> int {

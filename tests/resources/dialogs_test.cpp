@@ -25,7 +25,8 @@ TEST(Icons, EveryIconLoadsInEverySize) {
             EXPECT_EQ(image.height(), res::IconSizes[k]);
         }
     }
-    EXPECT_NE(load(res::Icon(IDR_MAINFRAME).imagePaths[0]), load(res::Icon(IDR_BOARDTYPE).imagePaths[0]));
+    EXPECT_NE(load(res::Icon(IDR_MAINFRAME).imagePaths[0]),
+              load(res::Icon(IDR_BOARDTYPE).imagePaths[0]));
     EXPECT_TRUE(res::Icon(4711).imagePaths.empty());
 }
 
@@ -51,8 +52,8 @@ TEST(AboutDialog, ControlsLieInsideTheDialogAndTheIconLoads) {
         if (c.kind == ControlKind::Edit) {
             ++edits;
             EXPECT_EQ(c.id, IDC_ABOUT_TEXT);
-            EXPECT_TRUE(c.readOnly && c.multiLine && c.vScroll && c.border && c.tabStop && c.autoHScroll &&
-                        c.staticEdge);
+            EXPECT_TRUE(c.readOnly && c.multiLine && c.vScroll && c.border && c.tabStop &&
+                        c.autoHScroll && c.staticEdge);
         }
     }
     EXPECT_EQ(defaults, 1);

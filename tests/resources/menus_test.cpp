@@ -30,10 +30,13 @@ const MenuRes* popup(const MenuResource& menu, const std::string& path) {
     return found;
 }
 
-void forEachItem(const std::vector<MenuRes>& entries, const std::function<void(const MenuRes&)>& f) {
+void forEachItem(const std::vector<MenuRes>& entries,
+                 const std::function<void(const MenuRes&)>& f) {
     for (const MenuRes& m : entries) {
-        if (m.IsPopup()) forEachItem(m.children, f);
-        else if (!m.IsSeparator()) f(m);
+        if (m.IsPopup())
+            forEachItem(m.children, f);
+        else if (!m.IsSeparator())
+            f(m);
     }
 }
 
@@ -96,14 +99,16 @@ TEST(Menus, EveryItemHasAPromptAndAppearsOnce) {
 TEST(Menus, MappingItemsNameTheirModes) {
     const MenuRes* mapping = popup(res::Menu(IDR_BOARDTYPE), "&Mapping");
     ASSERT_NE(mapping, nullptr);
-    const int order[] = {MAP_LERF, MAP_LERBEF, MAP_BERF, MAP_BERLEF, MAP_LEFR, MAP_LEFBER, MAP_BEFR, MAP_BEFLER};
+    const int order[] = {MAP_LERF, MAP_LERBEF, MAP_BERF, MAP_BERLEF,
+                         MAP_LEFR, MAP_LEFBER, MAP_BEFR, MAP_BEFLER};
     ASSERT_EQ(mapping->children.size(), std::size(order));
     for (size_t k = 0; k < std::size(order); ++k) {
         const int mode = order[k];
         SCOPED_TRACE(std::string(MappingNames[mode]));
         const MenuRes& item = mapping->children[k];
         EXPECT_EQ(item.text, MappingNames[mode]);
-        EXPECT_EQ(item.id, ID_MAPPING_LERF + static_cast<UINT>(mode) + (mode >= MAP_LERBEF ? 1u : 0u));
+        EXPECT_EQ(item.id,
+                  ID_MAPPING_LERF + static_cast<UINT>(mode) + (mode >= MAP_LERBEF ? 1u : 0u));
     }
 }
 
@@ -113,7 +118,8 @@ std::optional<std::pair<std::uint8_t, WORD>> shownKey(const std::string& shortcu
     const std::uint8_t key = FVIRTKEY | FNOINVERT;
     if (shortcut.rfind("Ctrl+", 0) == 0 && shortcut.size() == 6)
         return std::pair{static_cast<std::uint8_t>(key | FCONTROL), static_cast<WORD>(shortcut[5])};
-    if (shortcut.size() >= 2 && shortcut[0] == 'F' && std::isdigit(static_cast<unsigned char>(shortcut[1])))
+    if (shortcut.size() >= 2 && shortcut[0] == 'F' &&
+        std::isdigit(static_cast<unsigned char>(shortcut[1])))
         return std::pair{key, static_cast<WORD>(VK_F1 + std::stoi(shortcut.substr(1)) - 1)};
     if (shortcut == "/") return std::pair{key, static_cast<WORD>(VK_DIVIDE)};
     if (shortcut == "+" || shortcut == "-" || shortcut == "*")

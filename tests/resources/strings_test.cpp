@@ -12,8 +12,10 @@ namespace {
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts(1);
     for (char c : s) {
-        if (c == sep) parts.emplace_back();
-        else parts.back() += c;
+        if (c == sep)
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
     return parts;
 }
@@ -41,7 +43,8 @@ TEST(Strings, CommandTextsArePromptAndTooltip) {
         SCOPED_TRACE(s.id);
         const std::vector<std::string> parts = split(s.text, '\n');
         EXPECT_LE(parts.size(), 2u);
-        for (const std::string& part : parts) EXPECT_FALSE(part.empty());
+        for (const std::string& part : parts)
+            EXPECT_FALSE(part.empty());
     }
     for (UINT id : {ID_SHIFT_RIGHT_8, ID_SHIFT_LEFT_8}) {
         SCOPED_TRACE(id);
@@ -53,22 +56,26 @@ TEST(Strings, CommandTextsArePromptAndTooltip) {
 
 TEST(Strings, DocumentTemplateNamesWenkDocuments) {
     const std::vector<std::string> fields = split(res::String(IDR_BOARDTYPE), '\n');
-    const std::vector<std::string> expected = {"", "Wenk", "Wenk", "", "", "Wenk.Document", "Wenk Document"};
+    const std::vector<std::string> expected = {"", "Wenk",          "Wenk",         "",
+                                               "", "Wenk.Document", "Wenk Document"};
     EXPECT_EQ(fields, expected);
 }
 
 TEST(Strings, RecentFilesAndIndicatorsAreComplete) {
-    for (UINT k = 0; k < 16; ++k) EXPECT_EQ(res::String(ID_FILE_MRU_FILE1 + k), "Open this document") << k;
+    for (UINT k = 0; k < 16; ++k)
+        EXPECT_EQ(res::String(ID_FILE_MRU_FILE1 + k), "Open this document") << k;
     std::ostringstream indicators;
-    for (UINT id = ID_INDICATOR_EXT; id <= ID_INDICATOR_REC; ++id) indicators << res::String(id) << ' ';
+    for (UINT id = ID_INDICATOR_EXT; id <= ID_INDICATOR_REC; ++id)
+        indicators << res::String(id) << ' ';
     EXPECT_EQ(indicators.str(), "EXT CAP NUM SCRL OVR REC ");
 }
 
 // The internal codes and control numbers lie in 101..115, one number each.
 TEST(Identifiers, InternalCodesAreDistinct) {
-    const UINT codes[] = {ID_OP_ADD,     ID_OP_AND,  ID_OP_ASSIGN,      ID_OP_DIV,          ID_OP_MUL,
-                          ID_OP_MULH,    ID_OP_OR,   ID_OP_SUB,         ID_OP_XOR,          IDC_OPERAND_COMBO,
-                          IDC_FEN_COMBO, ID_OP_FEN_SELECTED, ID_OP_ANDNOT, ID_OP_MOD, ID_SHOW_CONSTANTS_MENU};
+    const UINT codes[] = {
+        ID_OP_ADD,     ID_OP_AND,          ID_OP_ASSIGN, ID_OP_DIV, ID_OP_MUL,
+        ID_OP_MULH,    ID_OP_OR,           ID_OP_SUB,    ID_OP_XOR, IDC_OPERAND_COMBO,
+        IDC_FEN_COMBO, ID_OP_FEN_SELECTED, ID_OP_ANDNOT, ID_OP_MOD, ID_SHOW_CONSTANTS_MENU};
     const std::set<UINT> distinct(std::begin(codes), std::end(codes));
     EXPECT_EQ(distinct.size(), std::size(codes));
     EXPECT_EQ(*distinct.begin(), 101u);

@@ -13,7 +13,9 @@ namespace {
 
 QImage load(const std::string& path) { return QImage(QString::fromStdString(path)); }
 
-bool isPlaceholder(UINT cmd) { return cmd == ID_OPERAND_PLACEHOLDER || cmd == ID_OPERAND_PLACEHOLDER_END; }
+bool isPlaceholder(UINT cmd) {
+    return cmd == ID_OPERAND_PLACEHOLDER || cmd == ID_OPERAND_PLACEHOLDER_END;
+}
 
 // The buttons that carry an image, in strip order.
 std::vector<UINT> imageButtons(const ToolBarResource& bar) {
@@ -29,7 +31,7 @@ TEST(ToolBars, StripsHoldOneImageOfTheStatedSizePerButton) {
         int width, height, images;
     };
     const Expected expected[] = {
-        {IDR_MAINFRAME, 17, 17, 8},  {IDR_BINARY_BAR, 16, 15, 11}, {IDR_UNARY_BAR, 16, 15, 18},
+        {IDR_MAINFRAME, 17, 17, 8},    {IDR_BINARY_BAR, 16, 15, 11}, {IDR_UNARY_BAR, 16, 15, 18},
         {IDR_OPERAND_BAR, 16, 16, 24}, {IDR_FEN_BAR, 17, 16, 11},
     };
     ASSERT_EQ(std::size(expected), res::ToolBarIds.size());
@@ -60,8 +62,9 @@ TEST(ToolBars, EveryCommandHasItsOwnPicture) {
         ASSERT_FALSE(strip.isNull());
         std::vector<QImage> images;
         for (size_t k = 0; k < buttons.size(); ++k)
-            images.push_back(strip.copy(static_cast<int>(k) * bar.imageWidth, 0, bar.imageWidth, bar.imageHeight)
-                                 .convertToFormat(QImage::Format_ARGB32));
+            images.push_back(
+                strip.copy(static_cast<int>(k) * bar.imageWidth, 0, bar.imageWidth, bar.imageHeight)
+                    .convertToFormat(QImage::Format_ARGB32));
         const QImage blank = [&] {
             QImage b(bar.imageWidth, bar.imageHeight, QImage::Format_ARGB32);
             b.fill(Qt::transparent);
@@ -71,7 +74,8 @@ TEST(ToolBars, EveryCommandHasItsOwnPicture) {
             SCOPED_TRACE("toolbar " + std::to_string(id) + " button " + std::to_string(buttons[a]));
             EXPECT_EQ(images[a] == blank, isPlaceholder(buttons[a]));
             for (size_t b = a + 1; b < buttons.size(); ++b)
-                if (buttons[a] != buttons[b] && !(isPlaceholder(buttons[a]) && isPlaceholder(buttons[b]))) {
+                if (buttons[a] != buttons[b] &&
+                    !(isPlaceholder(buttons[a]) && isPlaceholder(buttons[b]))) {
                     EXPECT_NE(images[a], images[b]) << "same picture as " << buttons[b];
                 }
         }
