@@ -1,10 +1,14 @@
 #include "cli.h"
 
 #include "formats.h"
+#include "input.h"
+#include "kinds.h"
+#include "print.h"
 
 #include "engine/arithmetic.h"
 #include "engine/display.h"
 #include "engine/fen.h"
+#include "engine/literal.h"
 #include "engine/mapping.h"
 #include "engine/squares.h"
 #include "engine/text.h"
@@ -12,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -83,13 +89,6 @@ Examples:
   tavik-cli --remap LERF:BERF --format squares 0xFF
 )";
 
-constexpr std::array<std::string_view, 5> TypeNames = {"float", "int64", "simd32", "simd16",
-                                                       "simd8"};
-// The kinds after PK_FEN are those of the texts that --read takes.
-constexpr std::array<std::string_view, 7> KindNames = {"none", "hex",     "decimal", "double",
-                                                       "fen",  "squares", "grid"};
-constexpr ParseKind PK_SQUARES = static_cast<ParseKind>(5), PK_GRID = static_cast<ParseKind>(6);
-
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -154,8 +153,9 @@ struct Options {
     int mapping = MAP_LERF;
     bool json = false;
     bool help = false;
-    int format = -1;          // an index of FormatNames; the board without
-    ParseKind read = PK_NONE; // PK_SQUARES or PK_GRID under --read
+    bool version = false;
+    int format = -1;        // an index of FormatNames; the board without
+    CliKind read = CK_NONE; // CK_SQUARES, CK_GRID or CK_LITERAL under --read
     std::optional<std::string> diff;
     std::optional<Bitboard> diffWord;
     std::optional<std::pair<int, int>> remap;
@@ -251,15 +251,19 @@ Options parseOptions(const std::vector<std::string>& args) {
                             args.end());
             break;
         }
+        if (arg == "-h") {
+            o.help = true;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             o.inputs.push_back(arg);
             continue;
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        if (name == "--json" || name == "--help") {
+        if (name == "--json" || name == "--help" || name == "--version") {
             if (eq != std::string::npos) throw UsageError{name + " takes no value"};
-            (name == "--json" ? o.json : o.help) = true;
+            (name == "--json" ? o.json : name == "--help" ? o.help : o.version) = true;
             continue;
         }
         std::string value;
@@ -290,27 +294,28 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (name == "--filter") {
             o.filter = filterFromLetters(value);
         } else if (name == "--mapping") {
-            o.mapping = indexOf(MappingNames, value, true);
+            o.mapping = parseMapping(value);
             if (o.mapping < 0)
                 throw UsageError{"--mapping takes one of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER "
-                                 "BEFLER, not '" +
+                                 "BEFLER or 0-7, not '" +
                                  value + "'"};
         } else if (name == "--op") {
             o.steps.push_back(parseStep(value));
         } else if (name == "--format") {
             o.format = indexOf(FormatNames, value, true);
             if (o.format < 0)
-                throw UsageError{
-                    "--format takes hex, c, rust, python, squares, grid or svg, not '" + value +
-                    "'"};
+                throw UsageError{"--format takes hex, c, rust, python, udec, bin, squares, "
+                                 "indices, grid or svg, not '" +
+                                 value + "'"};
         } else if (name == "--read") {
             const std::string v = lower(value);
-            if (v != "squares" && v != "grid")
-                throw UsageError{"--read takes squares or grid, not '" + value + "'"};
-            o.read = v == "squares" ? PK_SQUARES : PK_GRID;
+            if (v != "squares" && v != "grid" && v != "literal")
+                throw UsageError{"--read takes squares, grid or literal, not '" + value + "'"};
+            o.read = v == "squares" ? CK_SQUARES : v == "grid" ? CK_GRID : CK_LITERAL;
         } else if (name == "--diff") {
             o.diff = value;
         } else if (name == "--remap") {
+            if (o.remap) throw UsageError{"--remap is given twice; one remapping is done"};
             o.remap = parseRemap(value);
         } else {
             throw UsageError{"unknown option '" + name + "' (see --help)"};
@@ -333,182 +338,55 @@ PieceFilter fenMask(const Options& o) {
     }
 }
 
-// Collects one output's bytes, so that each board or JSON line reaches the stream in one
-// write; the storage is kept from one output to the next.
-class Output {
-public:
-    void clear() { text_.clear(); }
-    void add(std::string_view s) { text_.append(s); }
-    void add(char c) { text_.push_back(c); }
-    // Gives writer room for `most` characters; it returns the end of what it wrote.
-    template <typename Writer>
-    void add(std::size_t most, Writer writer) {
-        const std::size_t at = text_.size();
-        text_.resize(at + most);
-        text_.resize(static_cast<std::size_t>(writer(text_.data() + at) - text_.data()));
-    }
-    void writeTo(std::ostream& out) const {
-        out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    }
-
-private:
-    std::string text_;
+struct Reading {
+    Bitboard word;
+    CliKind kind;
 };
 
-void addJsonString(Output& out, std::string_view s) {
-    out.add('"');
-    std::size_t plain = 0; // the start of the run of bytes that need no escape
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
-        out.add(s.substr(plain, i - plain));
-        plain = i + 1;
-        if (c == '"' || c == '\\') {
-            out.add('\\');
-            out.add(s[i]);
-        } else {
-            // Bytes outside printable ASCII are written as the code points of the same
-            // value, so the output is valid JSON whatever the input's encoding.
-            static constexpr std::string_view hex = "0123456789abcdef";
-            out.add("\\u00");
-            out.add(hex[c >> 4]);
-            out.add(hex[c & 15]);
-        }
+// Reads a text as --read asks, or as a pasted text; for a text that --read rejects, the
+// reason instead.
+std::optional<Reading> readText(const std::string& input, const Options& o, std::string& why) {
+    if (o.read == CK_LITERAL) {
+        const LiteralReading r = ReadLiteral(input);
+        if (r.word) return Reading{*r.word, CK_LITERAL};
+        why = "'" + input + "' column " + std::to_string(r.column) + ": " + r.reason;
+        return std::nullopt;
     }
-    out.add(s.substr(plain));
-    out.add('"');
-}
-
-// Places the lane panel's texts beside the rows that hold their lanes.
-std::array<std::string, 8> laneColumn(Bitboard word, DataType type) {
-    std::array<std::string, 8> rows;
-    auto texts = LanePanelTexts(word, type);
-    const std::size_t n = texts.size();
-    for (std::size_t k = 0; k < n; ++k)
-        rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = std::move(texts[k]);
-    return rows;
-}
-
-void printBoard(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-                const Options& o) {
-    std::array<int, 64> squareOfCell{};
-    for (int s = 0; s < 64; ++s)
-        squareOfCell[MapSquareToCell(o.mapping, s)] = s;
-    const auto lanes = laneColumn(word, o.type);
-    out.add("input: ");
-    out.add(input);
-    out.add(" (");
-    out.add(KindNames[parsed.kind]);
-    out.add(", ");
-    out.add(TypeNames[o.type]);
-    out.add(", ");
-    out.add(MappingNames[o.mapping]);
-    out.add(")\n");
-    out.add(TOP_LINE_MAX, [&](char* p) { return WriteTopLine(p, word); });
-    out.add("\n    a b c d e f g h\n");
-    for (int row = 0; row < 8; ++row) {
-        char line[20] = {static_cast<char>('8' - row), ' ', ' '};
-        for (int column = 0; column < 8; ++column) {
-            const int s = squareOfCell[(7 - row) * 8 + column];
-            line[3 + 2 * column] = ' ';
-            line[4 + 2 * column] = ((word >> s) & 1) ? 'X' : '.';
-        }
-        out.add(std::string_view(line, 19));
-        if (!lanes[row].empty()) {
-            out.add("   ");
-            out.add(lanes[row]);
-        }
-        out.add('\n');
-    }
-    if (parsed.kind == PK_FEN && input.size() > 8) {
-        out.add("Fen: ");
-        out.add(input);
-        out.add('\n');
-    }
-}
-
-void printJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-               const Options& o) {
-    out.add("{\"input\":");
-    addJsonString(out, input);
-    out.add(",\"kind\":\"");
-    out.add(KindNames[parsed.kind]);
-    out.add("\",\"type\":\"");
-    out.add(TypeNames[o.type]);
-    out.add("\",\"hex\":\"");
-    out.add(HEX_TEXT_SIZE, [&](char* p) { return WriteBitboardHex(p, word); });
-    out.add("\",\"bits\":");
-    out.add(2, [&](char* p) { return std::to_chars(p, p + 2, popCount(word)).ptr; });
-    out.add(",\"decimal\":\"");
-    out.add(DECIMAL_TEXT_MAX, [&](char* p) { return WriteSignedDecimal(p, word); });
-    // The double's text is all printable ASCII, so it needs no escapes.
-    out.add("\",\"double\":\"");
-    out.add(DOUBLE_TEXT_MAX, [&](char* p) { return WriteDoubleG20(p, asDouble(word)); });
-    out.add("\",\"lanes\":[");
-    const auto lanes = LaneValues(word, o.type);
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
-        if (i) out.add(',');
-        out.add(DECIMAL_TEXT_MAX,
-                [&](char* p) { return std::to_chars(p, p + DECIMAL_TEXT_MAX, lanes[i]).ptr; });
-    }
-    out.add("]}\n");
-}
-
-// Reads a text as --read asks, or as a pasted text; nothing if --read rejects it.
-std::optional<ParsedText> readText(const std::string& input, const Options& o) {
-    if (o.read == PK_SQUARES || o.read == PK_GRID) {
-        const auto word = o.read == PK_SQUARES ? ReadSquareList(input) : ReadGrid(input);
-        if (!word) return std::nullopt;
-        return ParsedText{*word, o.read};
+    if (o.read == CK_SQUARES || o.read == CK_GRID) {
+        const auto word = o.read == CK_SQUARES ? ReadSquareList(input) : ReadGrid(input);
+        if (word) return Reading{*word, o.read};
+        why = "'" + input + "' is not " +
+              (o.read == CK_SQUARES ? "a list of squares such as \"a1 c3 h8\" or \"a1,c3,h8\""
+                                    : "a grid of eight rows of eight 0 or 1, rank 8 first");
+        return std::nullopt;
     }
     ParsedText parsed = ParseBitboardText(input, o.pieces == FPM_EMPTY ? -1 : fenMask(o), o.type);
     if (o.pieces == FPM_EMPTY && parsed.kind == PK_FEN) parsed.word = ~parsed.word;
-    return parsed;
+    return Reading{parsed.word, KindOfParse(parsed.kind)};
 }
 
-// Writes control characters of a message as escapes, so that every message stays one line
-// whatever text of the user's it quotes.
-std::string oneLine(const std::string& message) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string line;
-    for (const char c : message) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == '\n')
-            line += "\\n";
-        else if (u == '\r')
-            line += "\\r";
-        else if (u == '\t')
-            line += "\\t";
-        else if (u < 0x20 || u == 0x7F)
-            line += std::string("\\x") + Hex[u >> 4] + Hex[u & 15];
-        else
-            line += c;
+// Prepares a text as the paste does. A literal must be read whole, so one that is longer
+// than the paste keeps is refused instead of cut.
+std::optional<std::string> prepare(std::string_view raw, std::size_t length, const Options& o,
+                                   std::ostream& err) {
+    if (o.read == CK_LITERAL && length > PASTE_LIMIT) {
+        err << "tavik-cli: a literal of " << length << " bytes; at most " << PASTE_LIMIT
+            << " are read\n";
+        return std::nullopt;
     }
-    return line;
+    return PreparePastedText(raw);
 }
-
-std::string rejection(const std::string& input, const Options& o) {
-    return "'" + input + "' is not " +
-           (o.read == PK_SQUARES ? "a list of squares such as \"a1 c3 h8\" or \"a1,c3,h8\""
-                                 : "a grid of eight rows of eight 0 or 1, rank 8 first");
-}
-
-void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-                   const Options& o);
-void printDiff(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-               const Options& o);
 
 // Reads one input, applies the steps and prints the word: 0, 1 if a step failed, 2 if the
 // text was rejected.
-int process(const std::string& raw, const Options& o, Output& out, std::ostream& err) {
-    const std::string input = PreparePastedText(raw);
-    const std::optional<ParsedText> read = readText(input, o);
+int process(const std::string& input, const Options& o, Output& out, std::ostream& err) {
+    std::string why;
+    const std::optional<Reading> read = readText(input, o, why);
     if (!read) {
-        err << "tavik-cli: " << oneLine(rejection(input, o)) << "\n";
+        err << "tavik-cli: " << OneLine(why) << "\n";
         return 2;
     }
-    const ParsedText& parsed = *read;
-    Bitboard word = parsed.word;
+    Bitboard word = read->word;
     bool ok = true;
     for (const Step& step : o.steps) {
         if (step.op->unary) {
@@ -524,44 +402,26 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
         }
     }
     if (o.remap) word = RemapWord(word, o.remap->first, o.remap->second);
+    const Shown shown{input, read->kind, o.type, o.mapping};
     if (o.format >= 0) {
         out.add(FormatWord(static_cast<WordFormat>(o.format), word, o.type, o.mapping,
-                           parsed.kind == PK_FEN ? input : ""));
+                           read->kind == CK_FEN ? input : ""));
         out.add('\n');
-    } else if (o.diff) {
-        (o.json ? printDiffJson : printDiff)(out, input, parsed, word, o);
     } else if (o.json) {
-        printJson(out, input, parsed, word, o);
+        PrintJson(out, shown, word, o.diffWord);
+    } else if (o.diff) {
+        PrintDiff(out, shown, word, *o.diff, *o.diffWord);
     } else {
-        printBoard(out, input, parsed, word, o);
+        PrintBoard(out, shown, word);
     }
     return ok ? 0 : 1;
 }
 
-// The JSON object of the word with the other word and the three sets of squares added.
-void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-                   const Options& o) {
-    Output object;
-    printJson(object, input, parsed, word, o);
-    std::ostringstream bytes;
-    object.writeTo(bytes);
-    std::string text = bytes.str();
-    text.resize(text.size() - 2); // the closing brace and the line break
-    const Bitboard other = *o.diffWord;
-    out.add(text + ",\"other\":\"" + FormatBitboardHex(other) + "\",\"only_input\":\"" +
-            FormatBitboardHex(word & ~other) + "\",\"only_other\":\"" +
-            FormatBitboardHex(other & ~word) + "\",\"both\":\"" + FormatBitboardHex(word & other) +
-            "\"}\n");
-}
-
-void printDiff(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-               const Options& o) {
-    const std::string header = "input: " + input + " (" + std::string(KindNames[parsed.kind]) +
-                               ", " + std::string(TypeNames[o.type]) + ", " +
-                               std::string(MappingNames[o.mapping]) + ")\nother: " + *o.diff + "\n";
-    std::ostringstream board;
-    PrintDiffBoard(board, header, word, *o.diffWord, o.mapping);
-    out.add(board.str());
+// Says that the output cannot be written, once.
+int writeFailure(std::ostream& err, int error) {
+    err << "tavik-cli: cannot write the output: "
+        << (error ? std::strerror(error) : "the stream refused it") << "\n";
+    return 1;
 }
 
 } // namespace
@@ -572,54 +432,92 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         o = parseOptions(args);
     } catch (const UsageError& e) {
-        err << "tavik-cli: " << oneLine(e.message) << "\n";
+        err << "tavik-cli: " << OneLine(e.message) << "\n";
         return 2;
     }
-    if (o.help) {
-        out << Usage;
-        return 0;
+    if (o.help || o.version) {
+        errno = 0;
+        if (o.help)
+            out << Usage;
+        else
+            out << "tavik-cli " TAVIK_VERSION "\n";
+        out.flush();
+        return out ? 0 : writeFailure(err, errno);
     }
     if (o.diff) {
-        o.diff = PreparePastedText(*o.diff);
-        const auto other = readText(*o.diff, o);
+        const auto prepared = prepare(*o.diff, o.diff->size(), o, err);
+        if (!prepared) return 2;
+        o.diff = *prepared;
+        std::string why;
+        const auto other = readText(*o.diff, o, why);
         if (!other) {
-            err << "tavik-cli: --diff: " << oneLine(rejection(*o.diff, o)) << "\n";
+            err << "tavik-cli: --diff: " << OneLine(why) << "\n";
             return 2;
         }
         o.diffWord = other->word;
     }
     int status = 0;
-    bool first = true;
-    // Several lines of output per word are kept apart by an empty line.
+    bool written = false, failed = false;
+    // Several lines of output per word are kept apart by an empty line, between the
+    // outputs that were written.
     const bool separated = !o.json && (o.format < 0 || o.format == WF_GRID || o.format == WF_SVG);
     Output text;
-    const auto one = [&](const std::string& input) {
+    const auto one = [&](std::string_view raw, std::size_t length) {
+        if (failed) return;
+        const auto input = prepare(raw, length, o, err);
+        if (!input) {
+            status = std::max(status, 2);
+            return;
+        }
         text.clear();
-        if (separated && !first) text.add('\n');
-        first = false;
-        status = std::max(status, process(input, o, text, err));
+        if (separated && written) text.add('\n');
+        const int result = process(*input, o, text, err);
+        status = std::max(status, result);
+        if (result == 2) return; // a rejected text writes nothing, not even the separator
+        errno = 0;
         text.writeTo(out);
+        written = true;
+        if (!out) {
+            status = writeFailure(err, errno);
+            failed = true;
+        }
     };
-    if (!o.inputs.empty()) {
-        for (const auto& text : o.inputs)
-            one(text);
-    } else if (o.read == PK_GRID) {
-        std::string rows;
-        int count = 0;
-        for (std::string line; std::getline(in, line);) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            rows += line + "\n";
+    // Keeps one more byte than a paste, so that a literal's reading can tell a text that
+    // is too long from one that fits.
+    LineReader lines(in, PASTE_LIMIT + 1);
+    InputLine line;
+    std::string rows;
+    int count = 0;
+    const auto readInput = [&]() {
+        if (o.read != CK_GRID) {
+            while (!failed && lines.next(line))
+                one(line.kept, line.length);
+            return;
+        }
+        // Eight lines of a grid make one text; each keeps what the paste could read of it.
+        while (!failed && lines.next(line)) {
+            if (line.blank) continue;
+            rows.append(line.kept.substr(0, PASTE_LIMIT));
+            rows += '\n';
             if (++count == 8) {
-                one(rows);
+                one(rows, rows.size());
                 rows.clear();
                 count = 0;
             }
         }
-        if (count > 0) one(rows);
-    } else {
-        for (std::string line; std::getline(in, line);)
-            one(line);
+        if (count > 0) one(rows, rows.size());
+        rows.clear();
+        count = 0;
+    };
+    if (o.inputs.empty()) readInput();
+    for (const auto& input : o.inputs) {
+        if (input == "-")
+            readInput();
+        else
+            one(input, input.size());
     }
+    errno = 0;
     out.flush();
+    if (!failed && !out) status = writeFailure(err, errno);
     return status;
 }
