@@ -99,8 +99,8 @@ TEST(CliConventions, TheDrawingKeepsUtf8AndTabsOfTheFenLine) {
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(">Fen: 8/8/8/8/8/8/8/K7 w - - "
                          "\xc3\xa9\xe2\x99\x94&#9;\xf0\x9f\x98\x80|?|?"
-                         "??|?"
-                         "??</text>"),
+                         "?\?|?"
+                         "?\?</text>"),
               std::string::npos)
         << r.out;
 }
