@@ -114,6 +114,12 @@ def check_install(prefix, build, cmake, app):
         check(lint.returncode == 0 and not lint.stdout + lint.stderr, "mandoc: " + lint.stdout + lint.stderr)
         groff = run([tool("man"), "--warnings", "-E", "UTF-8", "-l", path], env=dict(os.environ, MANWIDTH="80"))
         check(groff.returncode == 0 and not groff.stderr, "man --warnings %s: %s" % (page, groff.stderr))
+        if page == "tavik-cli.1":
+            # A hyphen that groff inserts into a FEN text or an operation name breaks a
+            # copied command.
+            narrow = run([tool("man"), "-E", "UTF-8", "-l", path], env=dict(os.environ, MANWIDTH="60"))
+            broken = [l for l in narrow.stdout.splitlines() if l.rstrip().endswith("\u2010")]
+            check(not broken, "the manual hyphenates words: %s" % broken)
     if app:
         desktop = os.path.join(prefix, APP_FILES[2])
         result = run([tool("desktop-file-validate"), desktop])
