@@ -59,6 +59,21 @@ public:
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
+
+    // Bounds the recursion of nested operands, so that a text of thousands of '(' or '~'
+    // is refused instead of running out of stack.
+    static constexpr int MaxDepth = 200;
+    struct Nested {
+        Parser& p;
+        explicit Nested(Parser& parser) : p(parser) {
+            if (++p.depth_ > MaxDepth)
+                throw Fault{p.pos_, "more than " + std::to_string(MaxDepth) + " levels of nesting"};
+        }
+        ~Nested() { --p.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+    };
 
     void skipBlanks() {
         while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
@@ -128,6 +143,7 @@ private:
         return v;
     }
     Bitboard unary() {
+        const Nested nested(*this);
         if (take("~")) return ~unary();
         if (take("!")) return unary() == 0 ? 1 : 0;
         if (take("-")) return 0 - unary();

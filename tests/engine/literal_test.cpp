@@ -112,6 +112,13 @@ TEST(ReadLiteral, RefusesEverythingElseWithTheColumnOfTheFault) {
         {"1\x1b", 2, "a character that does not belong"},
         {"\xc3\xa9", 1, "a character that does not belong"},
     };
+    // Deep nesting is refused, not a stack overflow.
+    for (const char open : {'(', '~', '-'}) {
+        const std::string deep(8000, open);
+        EXPECT_FALSE(ReadLiteral(deep + "1").word.has_value()) << open;
+    }
+    EXPECT_EQ(ReadLiteral(std::string(100, '(') + "1" + std::string(100, ')')).word,
+              std::optional<Bitboard>(1));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const LiteralReading r = ReadLiteral(c.text);
