@@ -23,7 +23,6 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string_view>
 
 namespace {

@@ -55,7 +55,7 @@ void addHeader(Output& out, const Shown& shown) {
     out.add(", ");
     out.add(TypeNames[shown.type]);
     out.add(", ");
-    out.add(MappingNames[shown.mapping]);
+    out.add(MappingNames[static_cast<std::size_t>(shown.mapping)]);
     out.add(")\n");
 }
 
@@ -91,7 +91,7 @@ std::string OneLine(std::string_view text) {
 void PrintBoard(Output& out, const Shown& shown, Bitboard word) {
     std::array<int, 64> squareOfCell{};
     for (int s = 0; s < 64; ++s)
-        squareOfCell[MapSquareToCell(shown.mapping, s)] = s;
+        squareOfCell[static_cast<std::size_t>(MapSquareToCell(shown.mapping, s))] = s;
     const auto lanes = laneColumn(word, shown.type);
     addHeader(out, shown);
     // The view's top line ends in a blank that a terminal line does not need.
@@ -100,9 +100,9 @@ void PrintBoard(Output& out, const Shown& shown, Bitboard word) {
         return end > p && end[-1] == ' ' ? end - 1 : end;
     });
     out.add("\n    a b c d e f g h\n");
-    for (int row = 0; row < 8; ++row) {
+    for (std::size_t row = 0; row < 8; ++row) {
         char line[20] = {static_cast<char>('8' - row), ' ', ' '};
-        for (int column = 0; column < 8; ++column) {
+        for (std::size_t column = 0; column < 8; ++column) {
             const int s = squareOfCell[(7 - row) * 8 + column];
             line[3 + 2 * column] = ' ';
             line[4 + 2 * column] = ((word >> s) & 1) ? 'X' : '.';
