@@ -10,11 +10,11 @@
 import json
 import os
 import random
-import resource
 import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 
 failures = []
@@ -89,10 +89,14 @@ def check_longline(cli):
     size = 200 * 1000 * 1000
     for options, head in (([], "0x12"), (["--read", "grid"], "10000000 "),
                           (["--read", "literal"], "1")):
-        def limited():
-            resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
-        proc = subprocess.Popen([cli] + options, stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=limited)
+        # GNU time measures the program alone: a child forked from this script would count
+        # the script's own pages in its peak.
+        timer = shutil.which("time") or "/usr/bin/time"
+        if not check(os.path.exists(timer), "GNU time is not installed (scripts/deps.sh installs it)"):
+            return
+        peak = os.path.join(tempfile.mkdtemp(), "peak")
+        proc = subprocess.Popen([timer, "-f", "%M", "-o", peak, cli] + options, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         chunk = b"3" * (1 << 20) if head == "0x12" else b" " * (1 << 20)
         result = {}
 
@@ -109,15 +113,15 @@ def check_longline(cli):
             sent += len(chunk)
         proc.stdin.write(b"\n5\n")
         proc.stdin.close()
-        _, status, usage = os.wait4(proc.pid, 0)
+        status = proc.wait()
         t.join()
-        rss_kb = usage.ru_maxrss
+        rss_kb = int(open(peak).read().split()[-1])
         check(rss_kb < 16 * 1024, "%s: max RSS %d kB" % (options, rss_kb))
         print("%s: max RSS %d kB for a line of %d bytes" % (options or ["default"], rss_kb, sent))
         # The same as the line cut to what the reading keeps.
         cut = (head.encode() + chunk * 1)[:8191].decode() + "\n5\n"
         if options == ["--read", "literal"]:
-            check(os.waitstatus_to_exitcode(status) == 2 and "bytes" in result["err"].decode(),
+            check(status == 2 and "bytes" in result["err"].decode(),
                   "a long literal is refused: " + result["err"].decode())
             continue
         expected = subprocess.run([cli] + options, input=cut.encode(), stdout=subprocess.PIPE,
