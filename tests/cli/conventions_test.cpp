@@ -134,6 +134,35 @@ TEST(CliConventions, LiteralReadingIsStrictAndNamesTheColumn) {
     EXPECT_EQ(longText.out, "");
 }
 
+// The table of readings in --help is what the two readings make of each text.
+TEST(CliConventions, TheHelpsTableOfReadingsHoldsTrue) {
+    const std::string help = run({"--help"}).out;
+    const std::size_t start = help.find("What each reading makes of common forms:\n");
+    ASSERT_NE(start, std::string::npos);
+    std::istringstream table(help.substr(start));
+    std::string line;
+    std::getline(table, line); // the title
+    std::getline(table, line); // the column heads
+    int rows = 0;
+    while (std::getline(table, line) && !line.empty()) {
+        // Columns stand apart by two blanks or more; a text holds single blanks at most.
+        std::vector<std::string> columns;
+        for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+            const std::size_t end = line.find("  ", at);
+            columns.push_back(line.substr(at, end - at));
+            at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+        }
+        ASSERT_EQ(columns.size(), 3u) << line;
+        SCOPED_TRACE(columns[0]);
+        EXPECT_EQ(run({"--format", "hex", "--", columns[0]}).out, columns[1] + "\n");
+        const CliRun literal = run({"--read", "literal", "--format", "hex", "--", columns[0]});
+        EXPECT_EQ(columns[2] == "error" ? std::to_string(literal.status) : literal.out,
+                  columns[2] == "error" ? "2" : columns[2] + "\n");
+        ++rows;
+    }
+    EXPECT_GE(rows, 8);
+}
+
 // A line of any length is read as its first bytes; the result is the cut line's.
 TEST(CliConventions, LongLinesGiveTheCutLinesOutput) {
     const std::string line = "0x12" + std::string(200000, '3');

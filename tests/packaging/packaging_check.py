@@ -153,6 +153,23 @@ def check_manual(prefix):
     check(all(re.search(r"\b%d\b" % n, status) for n in (0, 1, 2)), "EXIT STATUS misses a status")
     for name in ("Text forms",):
         check(any(l.strip() == name for l in parts.get("DESCRIPTION", [])), "the manual has no " + name)
+    # The table of what each reading makes of common forms is the one of --help.
+    def readings(lines):
+        lines = list(lines)
+        at = next((i for i, l in enumerate(lines) if l.strip() == "What each reading makes of common forms:"), None)
+        if at is None:
+            return None
+        rows = []
+        for l in lines[at + 1:]:
+            if not l.strip():
+                if rows:
+                    break
+                continue
+            rows.append(re.split(r"\s{2,}", l.strip()))
+        return rows
+    page_table = readings(parts.get("DESCRIPTION", []))
+    check(page_table is not None and page_table == readings(helptext.splitlines()),
+          "the manual's table of readings is not the one of --help: %s" % page_table)
     # Each example runs as written and prints what the page shows.
     lines = parts.get("EXAMPLES", [])
     examples = 0
