@@ -1,10 +1,14 @@
 #include "cli.h"
 
 #include "formats.h"
+#include "input.h"
+#include "kinds.h"
+#include "print.h"
 
 #include "engine/arithmetic.h"
 #include "engine/display.h"
 #include "engine/fen.h"
+#include "engine/literal.h"
 #include "engine/mapping.h"
 #include "engine/squares.h"
 #include "engine/text.h"
@@ -12,23 +16,27 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view Usage = R"(Usage: tavik-cli [OPTION]... [TEXT]...
 
-Reads each TEXT (or, without TEXT, each line of standard input) as the board window
-reads a pasted text: 0x-prefixed hexadecimal, a FEN piece placement, a number with a
-'.' (double), a text ending in h or holding a letter a-f (hexadecimal), and otherwise a
-decimal integer (a double under --type float). Trailing blanks, tabs and line breaks
-are removed first, and only the first 8191 bytes count. Prints the resulting word.
+Reads each TEXT (or, without TEXT, each line of standard input; a TEXT - reads
+standard input at its place) as the board window reads a pasted text: 0x-prefixed
+hexadecimal, a FEN piece placement, a number with a '.' (double), a text ending in h
+or holding a letter a-f (hexadecimal), and otherwise a decimal integer (a double
+under --type float): up to 18446744073709551615 unsigned, down to
+-9223372036854775808 with a '-', saturating beyond. Trailing blanks, tabs and line
+breaks are removed first, and only the first 8191 bytes count, of lines of any
+length. Prints the resulting word.
 
 Options:
   --type T        float, int64 (default), simd32, simd16 or simd8: how plain digits
@@ -40,24 +48,29 @@ Options:
   --op NAME[=TEXT]
                   applies an operation to the word; repeatable, applied in order
   --mapping M     LERF (default), BERF, LEFR, BEFR, LERBEF, BERLEF, LEFBER or BEFLER:
-                  where each square is drawn (the top row is the board's top row)
+                  where each square is drawn (the top row is the board's top row);
+                  or their numbers 0-7 in this order
   --json          prints one JSON object per input instead of the board
   --format F      prints each word as hex (0x...), c (0x...ULL), rust (0x..._u64),
-                  python (0x... in lower case), squares (the set squares, a1 first:
-                  "a1 c3 h8"), grid (eight lines of 0/1, rank 8 first) or svg (the board
-                  window's drawing under --mapping and --type, a standalone SVG file
-                  per word)
-  --read R        reads each TEXT as squares ("a1 c3 h8", "a1,c3,h8", "A1 C3") or as a
-                  grid (eight rows of eight 0/1, rank 8 first; from standard input, eight
-                  lines make one word and blank lines are skipped); any other text is an
-                  error
+                  python (0x... in lower case), udec (unsigned decimal), bin (0b and
+                  64 binary digits), squares (the set squares, a1 first: "a1 c3 h8"),
+                  indices (the set bits' indices, ascending: "0 18 63"), grid (eight
+                  lines of 0/1, rank 8 first) or svg (the board window's drawing under
+                  --mapping and --type, a standalone SVG file per word)
+  --read R        reads each TEXT as squares ("a1 c3 h8", "a1,c3,h8", "A1 C3"), as a
+                  grid (eight rows of eight 0/1, rank 8 first; from standard input,
+                  eight lines make one word and blank lines are skipped) or as a
+                  literal (a source-code constant expression, read whole or refused);
+                  any other text is an error
   --diff TEXT     compares each word with TEXT, read as the inputs are: the board shows
                   + only in the word, - only in TEXT, * in both, with their counts;
                   under --json adds the fields other, only_input, only_other and both
   --remap FROM:TO turns each word into the one whose squares, drawn under mapping TO,
                   fill the cells that its squares fill under FROM (mapping names or
-                  the numbers 0-7 in the order of --mapping); after the operations
-  --help          prints this text
+                  the numbers 0-7 in the order of --mapping); after the operations;
+                  given once
+  --help, -h      prints this text
+  --version       prints the name and version
   --              ends the options; every later argument is a TEXT
 
 Unary operations (no TEXT):
@@ -70,25 +83,41 @@ typed text under --type):
 Names are case-insensitive. Division or remainder by zero under an integer type
 reports an error, leaves the word unchanged and makes the exit status 1.
 
-JSON fields: input, kind (none, hex, decimal, double, fen), type, hex, bits,
-decimal (signed), double (printf %.20g), lanes (signed values, lane 0 = least
-significant first; empty under float).
+Literals (--read literal): 0x, 0b, 0o and C's leading-0 octal and decimal, with
+' or _ between digits; the suffixes u l ul ll ull i64 u64 ui64 _u64 (any case);
+C64(x) U64(x) UINT64_C(x) uint64_t(x) Bitboard(x) and (uint64_t)x; a1..h8 (the
+square's bit, a1 = bit 0), fileA..fileH and rank1..rank8 (any case, FILE_A too);
+~ ! * + - << >> & ^ | and parentheses with C's precedence, modulo 2^64. A literal
+beyond 64 bits, a shift count outside 0-63, any other character and an empty text
+are errors that name the text and the column.
 
-Exit status: 0 success, 1 an operation failed, 2 bad usage or a TEXT that --read
-rejects.
+What each reading makes of common forms:
+  TEXT                   default             --read literal
+  18446462598732840960   0xFFFF000000000000  0xFFFF000000000000
+  -1                     0xFFFFFFFFFFFFFFFF  0xFFFFFFFFFFFFFFFF
+  0b1010                 0x00000000000B1010  0x000000000000000A
+  0xFFFF_0000            0x000000000000FFFF  0x00000000FFFF0000
+  C64(0xFF)              0x0000000000000C64  0x00000000000000FF
+  017                    0x0000000000000011  0x000000000000000F
+  ffh                    0x00000000000000FF  error
+  1.5                    0x3FF8000000000000  error
+  e4                     0x00000000000000E4  0x0000000010000000
+  1 << 63                0x0000000000000001  0x8000000000000000
+
+JSON fields (one object per line; fields are only ever added): input, kind (none,
+hex, decimal, double, fen, squares, grid, literal), type, hex, bits, decimal
+(signed), unsigned, double (printf %.20g), lanes (signed values as strings, lane 0
+= least significant first; empty under float). Every 64-bit value is a string.
+
+Exit status: 0 success, 1 an operation failed or the output could not be written,
+2 bad usage or a TEXT that --read rejects.
 Examples:
   tavik-cli --op shl8 0x00000000000000FF
   echo 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' | tavik-cli --pieces white --json
   tavik-cli --read squares --format c 'e1 d8'
+  tavik-cli --read literal --format indices 'C64(0x81) << 56 | rank1'
   tavik-cli --remap LERF:BERF --format squares 0xFF
 )";
-
-constexpr std::array<std::string_view, 5> TypeNames = {"float", "int64", "simd32", "simd16",
-                                                       "simd8"};
-// The kinds after PK_FEN are those of the texts that --read takes.
-constexpr std::array<std::string_view, 7> KindNames = {"none", "hex",     "decimal", "double",
-                                                       "fen",  "squares", "grid"};
-constexpr ParseKind PK_SQUARES = static_cast<ParseKind>(5), PK_GRID = static_cast<ParseKind>(6);
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -154,8 +183,9 @@ struct Options {
     int mapping = MAP_LERF;
     bool json = false;
     bool help = false;
-    int format = -1;          // an index of FormatNames; the board without
-    ParseKind read = PK_NONE; // PK_SQUARES or PK_GRID under --read
+    bool version = false;
+    int format = -1;        // an index of FormatNames; the board without
+    CliKind read = CK_NONE; // CK_SQUARES, CK_GRID or CK_LITERAL under --read
     std::optional<std::string> diff;
     std::optional<Bitboard> diffWord;
     std::optional<std::pair<int, int>> remap;
@@ -251,15 +281,19 @@ Options parseOptions(const std::vector<std::string>& args) {
                             args.end());
             break;
         }
+        if (arg == "-h") {
+            o.help = true;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             o.inputs.push_back(arg);
             continue;
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        if (name == "--json" || name == "--help") {
+        if (name == "--json" || name == "--help" || name == "--version") {
             if (eq != std::string::npos) throw UsageError{name + " takes no value"};
-            (name == "--json" ? o.json : o.help) = true;
+            (name == "--json" ? o.json : name == "--help" ? o.help : o.version) = true;
             continue;
         }
         std::string value;
@@ -290,27 +324,28 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (name == "--filter") {
             o.filter = filterFromLetters(value);
         } else if (name == "--mapping") {
-            o.mapping = indexOf(MappingNames, value, true);
+            o.mapping = parseMapping(value);
             if (o.mapping < 0)
                 throw UsageError{"--mapping takes one of LERF BERF LEFR BEFR LERBEF BERLEF LEFBER "
-                                 "BEFLER, not '" +
+                                 "BEFLER or 0-7, not '" +
                                  value + "'"};
         } else if (name == "--op") {
             o.steps.push_back(parseStep(value));
         } else if (name == "--format") {
             o.format = indexOf(FormatNames, value, true);
             if (o.format < 0)
-                throw UsageError{
-                    "--format takes hex, c, rust, python, squares, grid or svg, not '" + value +
-                    "'"};
+                throw UsageError{"--format takes hex, c, rust, python, udec, bin, squares, "
+                                 "indices, grid or svg, not '" +
+                                 value + "'"};
         } else if (name == "--read") {
             const std::string v = lower(value);
-            if (v != "squares" && v != "grid")
-                throw UsageError{"--read takes squares or grid, not '" + value + "'"};
-            o.read = v == "squares" ? PK_SQUARES : PK_GRID;
+            if (v != "squares" && v != "grid" && v != "literal")
+                throw UsageError{"--read takes squares, grid or literal, not '" + value + "'"};
+            o.read = v == "squares" ? CK_SQUARES : v == "grid" ? CK_GRID : CK_LITERAL;
         } else if (name == "--diff") {
             o.diff = value;
         } else if (name == "--remap") {
+            if (o.remap) throw UsageError{"--remap is given twice; one remapping is done"};
             o.remap = parseRemap(value);
         } else {
             throw UsageError{"unknown option '" + name + "' (see --help)"};
@@ -333,182 +368,55 @@ PieceFilter fenMask(const Options& o) {
     }
 }
 
-// Collects one output's bytes, so that each board or JSON line reaches the stream in one
-// write; the storage is kept from one output to the next.
-class Output {
-public:
-    void clear() { text_.clear(); }
-    void add(std::string_view s) { text_.append(s); }
-    void add(char c) { text_.push_back(c); }
-    // Gives writer room for `most` characters; it returns the end of what it wrote.
-    template <typename Writer>
-    void add(std::size_t most, Writer writer) {
-        const std::size_t at = text_.size();
-        text_.resize(at + most);
-        text_.resize(static_cast<std::size_t>(writer(text_.data() + at) - text_.data()));
-    }
-    void writeTo(std::ostream& out) const {
-        out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    }
-
-private:
-    std::string text_;
+struct Reading {
+    Bitboard word;
+    CliKind kind;
 };
 
-void addJsonString(Output& out, std::string_view s) {
-    out.add('"');
-    std::size_t plain = 0; // the start of the run of bytes that need no escape
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
-        out.add(s.substr(plain, i - plain));
-        plain = i + 1;
-        if (c == '"' || c == '\\') {
-            out.add('\\');
-            out.add(s[i]);
-        } else {
-            // Bytes outside printable ASCII are written as the code points of the same
-            // value, so the output is valid JSON whatever the input's encoding.
-            static constexpr std::string_view hex = "0123456789abcdef";
-            out.add("\\u00");
-            out.add(hex[c >> 4]);
-            out.add(hex[c & 15]);
-        }
+// Reads a text as --read asks, or as a pasted text; for a text that --read rejects, the
+// reason instead.
+std::optional<Reading> readText(const std::string& input, const Options& o, std::string& why) {
+    if (o.read == CK_LITERAL) {
+        const LiteralReading r = ReadLiteral(input);
+        if (r.word) return Reading{*r.word, CK_LITERAL};
+        why = "'" + input + "' column " + std::to_string(r.column) + ": " + r.reason;
+        return std::nullopt;
     }
-    out.add(s.substr(plain));
-    out.add('"');
-}
-
-// Places the lane panel's texts beside the rows that hold their lanes.
-std::array<std::string, 8> laneColumn(Bitboard word, DataType type) {
-    std::array<std::string, 8> rows;
-    auto texts = LanePanelTexts(word, type);
-    const std::size_t n = texts.size();
-    for (std::size_t k = 0; k < n; ++k)
-        rows[n == 1 ? 0 : k * 8 / n + (n == 2 ? 1 : 0)] = std::move(texts[k]);
-    return rows;
-}
-
-void printBoard(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-                const Options& o) {
-    std::array<int, 64> squareOfCell{};
-    for (int s = 0; s < 64; ++s)
-        squareOfCell[MapSquareToCell(o.mapping, s)] = s;
-    const auto lanes = laneColumn(word, o.type);
-    out.add("input: ");
-    out.add(input);
-    out.add(" (");
-    out.add(KindNames[parsed.kind]);
-    out.add(", ");
-    out.add(TypeNames[o.type]);
-    out.add(", ");
-    out.add(MappingNames[o.mapping]);
-    out.add(")\n");
-    out.add(TOP_LINE_MAX, [&](char* p) { return WriteTopLine(p, word); });
-    out.add("\n    a b c d e f g h\n");
-    for (int row = 0; row < 8; ++row) {
-        char line[20] = {static_cast<char>('8' - row), ' ', ' '};
-        for (int column = 0; column < 8; ++column) {
-            const int s = squareOfCell[(7 - row) * 8 + column];
-            line[3 + 2 * column] = ' ';
-            line[4 + 2 * column] = ((word >> s) & 1) ? 'X' : '.';
-        }
-        out.add(std::string_view(line, 19));
-        if (!lanes[row].empty()) {
-            out.add("   ");
-            out.add(lanes[row]);
-        }
-        out.add('\n');
-    }
-    if (parsed.kind == PK_FEN && input.size() > 8) {
-        out.add("Fen: ");
-        out.add(input);
-        out.add('\n');
-    }
-}
-
-void printJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-               const Options& o) {
-    out.add("{\"input\":");
-    addJsonString(out, input);
-    out.add(",\"kind\":\"");
-    out.add(KindNames[parsed.kind]);
-    out.add("\",\"type\":\"");
-    out.add(TypeNames[o.type]);
-    out.add("\",\"hex\":\"");
-    out.add(HEX_TEXT_SIZE, [&](char* p) { return WriteBitboardHex(p, word); });
-    out.add("\",\"bits\":");
-    out.add(2, [&](char* p) { return std::to_chars(p, p + 2, popCount(word)).ptr; });
-    out.add(",\"decimal\":\"");
-    out.add(DECIMAL_TEXT_MAX, [&](char* p) { return WriteSignedDecimal(p, word); });
-    // The double's text is all printable ASCII, so it needs no escapes.
-    out.add("\",\"double\":\"");
-    out.add(DOUBLE_TEXT_MAX, [&](char* p) { return WriteDoubleG20(p, asDouble(word)); });
-    out.add("\",\"lanes\":[");
-    const auto lanes = LaneValues(word, o.type);
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
-        if (i) out.add(',');
-        out.add(DECIMAL_TEXT_MAX,
-                [&](char* p) { return std::to_chars(p, p + DECIMAL_TEXT_MAX, lanes[i]).ptr; });
-    }
-    out.add("]}\n");
-}
-
-// Reads a text as --read asks, or as a pasted text; nothing if --read rejects it.
-std::optional<ParsedText> readText(const std::string& input, const Options& o) {
-    if (o.read == PK_SQUARES || o.read == PK_GRID) {
-        const auto word = o.read == PK_SQUARES ? ReadSquareList(input) : ReadGrid(input);
-        if (!word) return std::nullopt;
-        return ParsedText{*word, o.read};
+    if (o.read == CK_SQUARES || o.read == CK_GRID) {
+        const auto word = o.read == CK_SQUARES ? ReadSquareList(input) : ReadGrid(input);
+        if (word) return Reading{*word, o.read};
+        why = "'" + input + "' is not " +
+              (o.read == CK_SQUARES ? "a list of squares such as \"a1 c3 h8\" or \"a1,c3,h8\""
+                                    : "a grid of eight rows of eight 0 or 1, rank 8 first");
+        return std::nullopt;
     }
     ParsedText parsed = ParseBitboardText(input, o.pieces == FPM_EMPTY ? -1 : fenMask(o), o.type);
     if (o.pieces == FPM_EMPTY && parsed.kind == PK_FEN) parsed.word = ~parsed.word;
-    return parsed;
+    return Reading{parsed.word, KindOfParse(parsed.kind)};
 }
 
-// Writes control characters of a message as escapes, so that every message stays one line
-// whatever text of the user's it quotes.
-std::string oneLine(const std::string& message) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string line;
-    for (const char c : message) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == '\n')
-            line += "\\n";
-        else if (u == '\r')
-            line += "\\r";
-        else if (u == '\t')
-            line += "\\t";
-        else if (u < 0x20 || u == 0x7F)
-            line += std::string("\\x") + Hex[u >> 4] + Hex[u & 15];
-        else
-            line += c;
+// Prepares a text as the paste does. A literal must be read whole, so one that is longer
+// than the paste keeps is refused instead of cut.
+std::optional<std::string> prepare(std::string_view raw, std::size_t length, const Options& o,
+                                   std::ostream& err) {
+    if (o.read == CK_LITERAL && length > PASTE_LIMIT) {
+        err << "tavik-cli: a literal of " << length << " bytes; at most " << PASTE_LIMIT
+            << " are read\n";
+        return std::nullopt;
     }
-    return line;
+    return PreparePastedText(raw);
 }
-
-std::string rejection(const std::string& input, const Options& o) {
-    return "'" + input + "' is not " +
-           (o.read == PK_SQUARES ? "a list of squares such as \"a1 c3 h8\" or \"a1,c3,h8\""
-                                 : "a grid of eight rows of eight 0 or 1, rank 8 first");
-}
-
-void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-                   const Options& o);
-void printDiff(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-               const Options& o);
 
 // Reads one input, applies the steps and prints the word: 0, 1 if a step failed, 2 if the
 // text was rejected.
-int process(const std::string& raw, const Options& o, Output& out, std::ostream& err) {
-    const std::string input = PreparePastedText(raw);
-    const std::optional<ParsedText> read = readText(input, o);
+int process(const std::string& input, const Options& o, Output& out, std::ostream& err) {
+    std::string why;
+    const std::optional<Reading> read = readText(input, o, why);
     if (!read) {
-        err << "tavik-cli: " << oneLine(rejection(input, o)) << "\n";
+        err << "tavik-cli: " << OneLine(why) << "\n";
         return 2;
     }
-    const ParsedText& parsed = *read;
-    Bitboard word = parsed.word;
+    Bitboard word = read->word;
     bool ok = true;
     for (const Step& step : o.steps) {
         if (step.op->unary) {
@@ -524,44 +432,26 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
         }
     }
     if (o.remap) word = RemapWord(word, o.remap->first, o.remap->second);
+    const Shown shown{input, read->kind, o.type, o.mapping};
     if (o.format >= 0) {
         out.add(FormatWord(static_cast<WordFormat>(o.format), word, o.type, o.mapping,
-                           parsed.kind == PK_FEN ? input : ""));
+                           read->kind == CK_FEN ? input : ""));
         out.add('\n');
-    } else if (o.diff) {
-        (o.json ? printDiffJson : printDiff)(out, input, parsed, word, o);
     } else if (o.json) {
-        printJson(out, input, parsed, word, o);
+        PrintJson(out, shown, word, o.diffWord);
+    } else if (o.diff) {
+        PrintDiff(out, shown, word, *o.diff, *o.diffWord);
     } else {
-        printBoard(out, input, parsed, word, o);
+        PrintBoard(out, shown, word);
     }
     return ok ? 0 : 1;
 }
 
-// The JSON object of the word with the other word and the three sets of squares added.
-void printDiffJson(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-                   const Options& o) {
-    Output object;
-    printJson(object, input, parsed, word, o);
-    std::ostringstream bytes;
-    object.writeTo(bytes);
-    std::string text = bytes.str();
-    text.resize(text.size() - 2); // the closing brace and the line break
-    const Bitboard other = *o.diffWord;
-    out.add(text + ",\"other\":\"" + FormatBitboardHex(other) + "\",\"only_input\":\"" +
-            FormatBitboardHex(word & ~other) + "\",\"only_other\":\"" +
-            FormatBitboardHex(other & ~word) + "\",\"both\":\"" + FormatBitboardHex(word & other) +
-            "\"}\n");
-}
-
-void printDiff(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
-               const Options& o) {
-    const std::string header = "input: " + input + " (" + std::string(KindNames[parsed.kind]) +
-                               ", " + std::string(TypeNames[o.type]) + ", " +
-                               std::string(MappingNames[o.mapping]) + ")\nother: " + *o.diff + "\n";
-    std::ostringstream board;
-    PrintDiffBoard(board, header, word, *o.diffWord, o.mapping);
-    out.add(board.str());
+// Says that the output cannot be written, once.
+int writeFailure(std::ostream& err, int error) {
+    err << "tavik-cli: cannot write the output: "
+        << (error ? std::strerror(error) : "the stream refused it") << "\n";
+    return 1;
 }
 
 } // namespace
@@ -572,54 +462,92 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         o = parseOptions(args);
     } catch (const UsageError& e) {
-        err << "tavik-cli: " << oneLine(e.message) << "\n";
+        err << "tavik-cli: " << OneLine(e.message) << "\n";
         return 2;
     }
-    if (o.help) {
-        out << Usage;
-        return 0;
+    if (o.help || o.version) {
+        errno = 0;
+        if (o.help)
+            out << Usage;
+        else
+            out << "tavik-cli " TAVIK_VERSION "\n";
+        out.flush();
+        return out ? 0 : writeFailure(err, errno);
     }
     if (o.diff) {
-        o.diff = PreparePastedText(*o.diff);
-        const auto other = readText(*o.diff, o);
+        const auto prepared = prepare(*o.diff, o.diff->size(), o, err);
+        if (!prepared) return 2;
+        o.diff = *prepared;
+        std::string why;
+        const auto other = readText(*o.diff, o, why);
         if (!other) {
-            err << "tavik-cli: --diff: " << oneLine(rejection(*o.diff, o)) << "\n";
+            err << "tavik-cli: --diff: " << OneLine(why) << "\n";
             return 2;
         }
         o.diffWord = other->word;
     }
     int status = 0;
-    bool first = true;
-    // Several lines of output per word are kept apart by an empty line.
+    bool written = false, failed = false;
+    // Several lines of output per word are kept apart by an empty line, between the
+    // outputs that were written.
     const bool separated = !o.json && (o.format < 0 || o.format == WF_GRID || o.format == WF_SVG);
     Output text;
-    const auto one = [&](const std::string& input) {
+    const auto one = [&](std::string_view raw, std::size_t length) {
+        if (failed) return;
+        const auto input = prepare(raw, length, o, err);
+        if (!input) {
+            status = std::max(status, 2);
+            return;
+        }
         text.clear();
-        if (separated && !first) text.add('\n');
-        first = false;
-        status = std::max(status, process(input, o, text, err));
+        if (separated && written) text.add('\n');
+        const int result = process(*input, o, text, err);
+        status = std::max(status, result);
+        if (result == 2) return; // a rejected text writes nothing, not even the separator
+        errno = 0;
         text.writeTo(out);
+        written = true;
+        if (!out) {
+            status = writeFailure(err, errno);
+            failed = true;
+        }
     };
-    if (!o.inputs.empty()) {
-        for (const auto& text : o.inputs)
-            one(text);
-    } else if (o.read == PK_GRID) {
-        std::string rows;
-        int count = 0;
-        for (std::string line; std::getline(in, line);) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            rows += line + "\n";
+    // Keeps one more byte than a paste, so that a literal's reading can tell a text that
+    // is too long from one that fits.
+    LineReader lines(in, PASTE_LIMIT + 1);
+    InputLine line;
+    std::string rows;
+    int count = 0;
+    const auto readInput = [&]() {
+        if (o.read != CK_GRID) {
+            while (!failed && lines.next(line))
+                one(line.kept, line.length);
+            return;
+        }
+        // Eight lines of a grid make one text; each keeps what the paste could read of it.
+        while (!failed && lines.next(line)) {
+            if (line.blank) continue;
+            rows.append(line.kept.substr(0, PASTE_LIMIT));
+            rows += '\n';
             if (++count == 8) {
-                one(rows);
+                one(rows, rows.size());
                 rows.clear();
                 count = 0;
             }
         }
-        if (count > 0) one(rows);
-    } else {
-        for (std::string line; std::getline(in, line);)
-            one(line);
+        if (count > 0) one(rows, rows.size());
+        rows.clear();
+        count = 0;
+    };
+    if (o.inputs.empty()) readInput();
+    for (const auto& input : o.inputs) {
+        if (input == "-")
+            readInput();
+        else
+            one(input, input.size());
     }
+    errno = 0;
     out.flush();
+    if (!failed && !out) status = writeFailure(err, errno);
     return status;
 }

@@ -6,6 +6,7 @@
 #include "engine/text.h"
 #include "engine/transform.h"
 
+#include <bit>
 #include <cstdio>
 #include <ostream>
 
@@ -18,22 +19,67 @@ std::string lowerHex(Bitboard word) {
     return text;
 }
 
-// Keeps the text printable ASCII with the XML specials escaped, so that any input bytes
-// give a well-formed document.
+std::string binary(Bitboard word) {
+    std::string text = "0b";
+    for (int bit = 63; bit >= 0; --bit)
+        text += ((word >> bit) & 1) ? '1' : '0';
+    return text;
+}
+
+// The bit indices in the order in which a loop that takes the lowest set bit visits them.
+std::string bitIndices(Bitboard word) {
+    std::string text;
+    for (; word; word &= word - 1)
+        text += (text.empty() ? "" : " ") + std::to_string(std::countr_zero(word));
+    return text;
+}
+
+// The length of the valid UTF-8 sequence at the start of s, or 0: no overlong forms, no
+// surrogates, nothing beyond U+10FFFF, so the document stays well-formed.
+std::size_t utf8Length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto cont = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned c = b(0);
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) >= 0xA0)) return 0;
+        // U+FFFE and U+FFFF are not characters of XML.
+        if (c == 0xEF && b(1) == 0xBF && b(2) >= 0xBE) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) >= 0x90)) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// Escapes the XML specials and keeps tabs and valid UTF-8; any other control byte or
+// invalid byte becomes '?', so that any input bytes give a well-formed document.
 std::string xmlText(std::string_view s) {
     std::string out;
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
         if (c == '&')
             out += "&amp;";
         else if (c == '<')
             out += "&lt;";
         else if (c == '>')
             out += "&gt;";
-        else if (c < 0x20 || c >= 0x7F)
+        else if (c == '\t')
+            out += "&#9;";
+        else if (c >= 0x80) {
+            const std::size_t n = utf8Length(s.substr(i));
+            out += n ? std::string(s.substr(i, n)) : "?";
+            i += n ? n : 1;
+            continue;
+        } else if (c < 0x20 || c == 0x7F)
             out += '?';
         else
-            out += ch;
+            out += s[i];
+        ++i;
     }
     return out;
 }
@@ -116,6 +162,9 @@ std::string FormatWord(WordFormat format, Bitboard word, DataType type, int mapp
     case WF_PYTHON: return lowerHex(word);
     case WF_SQUARES: return FormatSquareList(word);
     case WF_GRID: return FormatGrid(word);
+    case WF_UDEC: return std::to_string(word);
+    case WF_BIN: return binary(word);
+    case WF_INDICES: return bitIndices(word);
     case WF_SVG: break;
     }
     return BoardSvg(word, type, mapping, fen);

@@ -10,11 +10,22 @@
 #include <string>
 #include <string_view>
 
-enum WordFormat : int { WF_HEX, WF_C, WF_RUST, WF_PYTHON, WF_SQUARES, WF_GRID, WF_SVG };
+enum WordFormat : int {
+    WF_HEX,
+    WF_C,
+    WF_RUST,
+    WF_PYTHON,
+    WF_SQUARES,
+    WF_GRID,
+    WF_SVG,
+    WF_UDEC,
+    WF_BIN,
+    WF_INDICES,
+};
 
 // The names of the formats, in WordFormat order.
-inline constexpr std::array<std::string_view, 7> FormatNames = {
-    "hex", "c", "rust", "python", "squares", "grid", "svg",
+inline constexpr std::array<std::string_view, 10> FormatNames = {
+    "hex", "c", "rust", "python", "squares", "grid", "svg", "udec", "bin", "indices",
 };
 
 // The word in format FormatNames[format], without a final line break. The drawing follows

@@ -40,25 +40,27 @@ double ReadDoubleC(std::string_view text) {
     return strtod_l(copy.c_str(), nullptr, cLocale());
 }
 
-std::int64_t ReadInt64C(std::string_view text) {
+Bitboard ReadDecimalWord(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isSpaceC(static_cast<unsigned char>(text[i])))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // The magnitude is gathered unsigned and clamped to 2^63, the largest that either
-    // sign can use.
-    constexpr std::uint64_t limit = std::uint64_t{1} << 63;
+    // A magnitude that leaves 64 bits sticks at the top, so that what follows cannot bring
+    // a wrapped value back into range.
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t magnitude = 0;
+    bool over = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+        if (over || magnitude > (top - digit) / 10)
+            over = true;
+        else
+            magnitude = magnitude * 10 + digit;
     }
-    if (negative)
-        return magnitude >= limit ? std::numeric_limits<std::int64_t>::min()
-                                  : -static_cast<std::int64_t>(magnitude);
-    return magnitude >= limit ? std::numeric_limits<std::int64_t>::max()
-                              : static_cast<std::int64_t>(magnitude);
+    constexpr std::uint64_t signLimit = std::uint64_t{1} << 63;
+    if (negative) return over || magnitude > signLimit ? signLimit : 0 - magnitude;
+    return over ? top : magnitude;
 }
 
 ParsedText ParseBitboardText(std::string_view text, PieceFilter fenMask, int integerFlag) {
@@ -71,7 +73,7 @@ ParsedText ParseBitboardText(std::string_view text, PieceFilter fenMask, int int
     if (upperAscii(text.back()) == 'H' ||
         text.find_first_of("abcdefABCDEF") != std::string_view::npos)
         return {readHexDigits(text, 0), PK_HEX};
-    if (integerFlag != 0) return {static_cast<Bitboard>(ReadInt64C(text)), PK_DECIMAL};
+    if (integerFlag != 0) return {ReadDecimalWord(text), PK_DECIMAL};
     return {std::bit_cast<Bitboard>(ReadDoubleC(text)), PK_DOUBLE};
 }
 

@@ -31,10 +31,12 @@ std::string FormatSignedDecimal(Bitboard word);
 // "0x1.8p1"), 0 when none does; overflow gives an infinity.
 double ReadDoubleC(std::string_view text);
 
-// Reads a decimal integer as the C library's atoll does in the "C" locale: leading white
-// space, an optional sign, then digits. Values beyond the signed 64-bit range saturate at
-// INT64_MAX or INT64_MIN, as strtoll does.
-std::int64_t ReadInt64C(std::string_view text);
+// Reads a decimal integer as the C library's atoll does in the "C" locale (leading white
+// space, an optional sign, then digits), so that every printf text of a 64-bit integer
+// reads back: a magnitude up to 2^64 - 1 without a '-' is that word, one up to 2^63 with
+// a '-' its two's complement. Beyond those ranges the reading saturates at
+// 0xFFFFFFFFFFFFFFFF and 0x8000000000000000.
+Bitboard ReadDecimalWord(std::string_view text);
 
 // printf("%.20g") of the double in the "C" locale ("inf", "-nan" and so on as glibc).
 std::string FormatDoubleG20(double value);

@@ -42,6 +42,11 @@ bool haveDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything of the window system starts, so it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        const bool ok = std::printf("tavik %s\n", TAVIK_VERSION) > 0 && std::fflush(stdout) == 0;
+        return ok ? 0 : 1;
+    }
     if (!haveDisplay()) {
         std::fprintf(stderr, "tavik: cannot open a display (DISPLAY is not set)\n");
         return 1;

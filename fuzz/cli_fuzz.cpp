@@ -153,6 +153,8 @@ void checkValidOptions(FuzzedDataProvider& in) {
     for (auto& text : texts) {
         text = in.ConsumeRandomLengthString(120);
         std::erase(text, '\n');
+        // A lone "-" reads standard input in place of a text, even after "--".
+        if (text == "-") text = "0";
     }
 
     std::vector<std::string> asArguments = options;

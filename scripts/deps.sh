@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-liberation2 fonts-wine fonts-dejavu-core
     xvfb xauth xdotool ghostscript
-    dpkg-dev file desktop-file-utils appstream mandoc gdb librsvg2-bin python3
+    dpkg-dev file desktop-file-utils appstream mandoc gdb librsvg2-bin python3 jq time
 )
 
 missing=()

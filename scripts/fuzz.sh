@@ -14,7 +14,7 @@ root=$(pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(parse_text fen_placement paste_text operand_filter cli)
+[ ${#targets[@]} -gt 0 ] || targets=(parse_text fen_placement paste_text operand_filter cli literal)
 jobs=${FUZZ_JOBS:-1}
 case "$seconds$jobs" in *[!0-9]*) echo "fuzz.sh: SECONDS and FUZZ_JOBS are whole numbers" >&2; exit 2 ;; esac
 

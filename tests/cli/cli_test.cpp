@@ -59,7 +59,8 @@ TEST(Cli, JsonObjectHasEveryField) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "{\"input\":\"0xFFFF000000000001\",\"kind\":\"hex\",\"type\":\"simd16\","
                      "\"hex\":\"0xFFFF000000000001\",\"bits\":17,\"decimal\":\"-281474976710655\","
-                     "\"double\":\"-nan\",\"lanes\":[1,0,0,-1]}\n");
+                     "\"unsigned\":\"18446462598732840961\",\"double\":\"-nan\","
+                     "\"lanes\":[\"1\",\"0\",\"0\",\"-1\"]}\n");
     EXPECT_NE(run({"--json", "say \"hi\"\t\x01\xff"})
                   .out.find(R"("input":"say \"hi\"\u0009\u0001\u00ff")"),
               std::string::npos);
@@ -196,7 +197,7 @@ TEST(Cli, NegativeNumbersAndDoubleDashAreTexts) {
 TEST(Cli, BoardFollowsTheMapping) {
     const CliRun r = run({"--mapping", "BERF", "1"});
     EXPECT_EQ(r.out, "input: 1 (decimal, int64, BERF)\n"
-                     "0x0000000000000001  oneBits:  1 asDouble: 4.9406564584124654418e-324 \n"
+                     "0x0000000000000001  oneBits:  1 asDouble: 4.9406564584124654418e-324\n"
                      "    a b c d e f g h\n"
                      "8   . . . . . . . X   1\n"
                      "7   . . . . . . . .\n"

@@ -218,11 +218,14 @@ TEST(CliFormats, BadValuesOfTheNewOptionsAreUsageErrors) {
         const char* message;
     } cases[] = {
         {{"--format", "yaml", "1"},
-         "--format takes hex, c, rust, python, squares, grid or svg, not 'yaml'"},
+         "--format takes hex, c, rust, python, udec, bin, squares, indices, grid or svg, not "
+         "'yaml'"},
         {{"--format"}, "--format needs a value"},
         {{"--format", "hex", "--json", "1"}, "--format and --json exclude each other"},
         {{"--format", "hex", "--diff", "2", "1"}, "--diff shows a board or JSON, not --format"},
-        {{"--read", "fen", "1"}, "--read takes squares or grid, not 'fen'"},
+        {{"--read", "fen", "1"}, "--read takes squares, grid or literal, not 'fen'"},
+        {{"--remap", "0:1", "--remap", "1:0", "1"}, "--remap is given twice"},
+        {{"--mapping", "8", "1"}, "--mapping takes one of LERF"},
         {{"--remap", "LERF", "1"}, "--remap takes FROM:TO"},
         {{"--remap", "LERF:8", "1"}, "--remap takes FROM:TO"},
         {{"--remap=:BERF", "1"}, "--remap takes FROM:TO"},

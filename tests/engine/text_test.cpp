@@ -56,10 +56,19 @@ TEST(ParseBitboardText, DecidesKindAndWord) {
         {"+2.5", 1, 0x4004000000000000, PK_DOUBLE},
         {"9223372036854775807", 1, 0x7FFFFFFFFFFFFFFF, PK_DECIMAL},
         {"-9223372036854775808", 1, 0x8000000000000000, PK_DECIMAL},
-        // Beyond the signed range the reading saturates.
-        {"9223372036854775808", 1, 0x7FFFFFFFFFFFFFFF, PK_DECIMAL},
-        {"99999999999999999999999", 1, 0x7FFFFFFFFFFFFFFF, PK_DECIMAL},
+        // Unsigned magnitudes read as the word that %llu prints; beyond 64 bits, and beyond
+        // 2^63 with a '-', the reading saturates.
+        {"9223372036854775808", 1, 0x8000000000000000, PK_DECIMAL},
+        {"18446462598732840960", 1, 0xFFFF000000000000, PK_DECIMAL},
+        {"18446744073709551615", 1, 0xFFFFFFFFFFFFFFFF, PK_DECIMAL},
+        {"+18446744073709551615", 1, 0xFFFFFFFFFFFFFFFF, PK_DECIMAL},
+        {"18446744073709551616", 1, 0xFFFFFFFFFFFFFFFF, PK_DECIMAL},
+        {"184467440737095516150", 1, 0xFFFFFFFFFFFFFFFF, PK_DECIMAL},
+        {"99999999999999999999999", 1, 0xFFFFFFFFFFFFFFFF, PK_DECIMAL},
         {"-9223372036854775809", 1, 0x8000000000000000, PK_DECIMAL},
+        {"-18446744073709551615", 1, 0x8000000000000000, PK_DECIMAL},
+        {"-0", 1, 0, PK_DECIMAL},
+        {"00000000000000000000018446744073709551615", 1, 0xFFFFFFFFFFFFFFFF, PK_DECIMAL},
         // Forms of the C library's strtod: infinity, NaN, hexadecimal floating point.
         {"inf.", 1, 0x7FF0000000000000, PK_DOUBLE},
         {"-Infinity.", 1, 0xFFF0000000000000, PK_DOUBLE},
@@ -85,6 +94,17 @@ TEST(ParseBitboardText, ReadsBackItsHexTextAndHistoryEntry) {
         ASSERT_EQ(hex.size(), 18u);
         ASSERT_EQ(ParseBitboardText(hex, -1, 1), (ParsedText{w, PK_HEX}));
         ASSERT_EQ(ParseBitboardText(hex + " - Wenk12", -1, 0), (ParsedText{w, PK_HEX}));
+    }
+}
+
+// Every text that printf's %llu and %lld write of a 64-bit word reads back to the word.
+TEST(ParseBitboardText, ReadsBackTheUnsignedAndSignedDecimalTextsOfPrintf) {
+    for (const Bitboard w : randomWords(5000, 3)) {
+        char u[32], d[32];
+        std::snprintf(u, sizeof u, "%llu", static_cast<unsigned long long>(w));
+        std::snprintf(d, sizeof d, "%lld", static_cast<long long>(w));
+        ASSERT_EQ(ParseBitboardText(u, -1, 1), (ParsedText{w, PK_DECIMAL})) << u;
+        ASSERT_EQ(ParseBitboardText(d, -1, 1), (ParsedText{w, PK_DECIMAL})) << d;
     }
 }
 

@@ -114,6 +114,12 @@ def check_install(prefix, build, cmake, app):
         check(lint.returncode == 0 and not lint.stdout + lint.stderr, "mandoc: " + lint.stdout + lint.stderr)
         groff = run([tool("man"), "--warnings", "-E", "UTF-8", "-l", path], env=dict(os.environ, MANWIDTH="80"))
         check(groff.returncode == 0 and not groff.stderr, "man --warnings %s: %s" % (page, groff.stderr))
+        if page == "tavik-cli.1":
+            # A hyphen that groff inserts into a FEN text or an operation name breaks a
+            # copied command.
+            narrow = run([tool("man"), "-E", "UTF-8", "-l", path], env=dict(os.environ, MANWIDTH="60"))
+            broken = [l for l in narrow.stdout.splitlines() if l.rstrip().endswith("\u2010")]
+            check(not broken, "the manual hyphenates words: %s" % broken)
     if app:
         desktop = os.path.join(prefix, APP_FILES[2])
         result = run([tool("desktop-file-validate"), desktop])
@@ -147,6 +153,23 @@ def check_manual(prefix):
     check(all(re.search(r"\b%d\b" % n, status) for n in (0, 1, 2)), "EXIT STATUS misses a status")
     for name in ("Text forms",):
         check(any(l.strip() == name for l in parts.get("DESCRIPTION", [])), "the manual has no " + name)
+    # The table of what each reading makes of common forms is the one of --help.
+    def readings(lines):
+        lines = list(lines)
+        at = next((i for i, l in enumerate(lines) if l.strip() == "What each reading makes of common forms:"), None)
+        if at is None:
+            return None
+        rows = []
+        for l in lines[at + 1:]:
+            if not l.strip():
+                if rows:
+                    break
+                continue
+            rows.append(re.split(r"\s{2,}", l.strip()))
+        return rows
+    page_table = readings(parts.get("DESCRIPTION", []))
+    check(page_table is not None and page_table == readings(helptext.splitlines()),
+          "the manual's table of readings is not the one of --help: %s" % page_table)
     # Each example runs as written and prints what the page shows.
     lines = parts.get("EXAMPLES", [])
     examples = 0
@@ -215,8 +238,11 @@ def check_completion(prefix):
         (["--filter", "kqrbnp"], set()),
         (["--json", "0xFF", ""], set()),
         (["--", "--t"], set()),
-        (["--format", ""], {"hex", "c", "rust", "python", "squares", "grid", "svg"}),
+        (["--format", ""], {"hex", "c", "rust", "python", "udec", "bin", "squares", "indices", "grid",
+                            "svg"}),
         (["--read", "S"], {"squares"}),
+        (["--read", ""], {"squares", "grid", "literal"}),
+        (["--ver"], {"--version"}),
         (["--diff", ""], set()),
         (["--remap", "be"], {"BERF:", "BEFR:", "BERLEF:", "BEFLER:"}),
         (["--remap", "LERF", ":"], {"LERF", "BERF", "LEFR", "BEFR", "LERBEF", "BERLEF", "LEFBER", "BEFLER"}),
