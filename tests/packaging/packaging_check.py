@@ -5,7 +5,7 @@
   packaging_check.py manual PREFIX
   packaging_check.py completion PREFIX
   packaging_check.py gdb|lldb PREFIX CXX PROGRAM_SOURCE SCRATCH
-  packaging_check.py deb BUILD CPACK SCRATCH [--app]
+  packaging_check.py deb OUT
 """
 
 import os
@@ -439,31 +439,82 @@ def check_planted(debugger, prefix, load, program, line, scratch):
         check(shown == [expected], "%s: %s shows %r, not the installed tavik-cli's text" % (debugger, script, shown))
 
 
-def check_deb(build, cpack, scratch, app):
+def check_deb(out):
+    """The packages dpkg-buildpackage left in OUT (scripts/package.sh): their dependencies,
+    lintian, hardening-check, tavik-cli installing without Qt, and an install into a scratch
+    root that a purge removes without a trace."""
+    out = os.path.abspath(out)
+    debs = {n: os.path.join(out, "%s_2.2_%s.deb" % (n, run(["dpkg", "--print-architecture"]).stdout.strip()))
+            for n in ("tavik-cli", "tavik")}
+    for name, deb in debs.items():
+        if not check(os.path.isfile(deb), "no package " + deb):
+            return
+
+    def depends(deb):
+        text = run([tool("dpkg-deb"), "-f", deb, "Depends"]).stdout
+        return {d.split()[0] for d in text.replace("|", ",").split(",") if d.strip()}
+    cli_depends = depends(debs["tavik-cli"])
+    check(cli_depends <= {"libc6", "libgcc-s1", "libstdc++6"} and "libstdc++6" in cli_depends,
+          "tavik-cli depends on %s, not only the C++ runtime" % sorted(cli_depends))
+    needed = {"tavik-cli", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins", "fonts-wine",
+              "fonts-liberation2", "fonts-dejavu-core"}
+    check(needed <= depends(debs["tavik"]), "tavik's Depends lacks %s" % sorted(needed - depends(debs["tavik"])))
+
+    # Errors, warnings and informational tags alike: those with a reason are overridden in debian/.
+    changes = [os.path.join(out, f) for f in os.listdir(out) if f.endswith(".changes")]
+    result = run([tool("lintian"), "--pedantic", "--display-info", "--fail-on", "error,warning,info,pedantic"]
+                 + changes)
+    tags = [l for l in result.stdout.splitlines() if re.match(r"[EWIPX]: ", l)]
+    print("lintian: %d tags shown, status %d" % (len(tags), result.returncode))
+    check(result.returncode == 0 and not tags, "lintian:\n" + result.stdout + result.stderr)
+
+    # Debian 12's C library start files carry no control-flow marks, so no program linked
+    # with them (ls, gdb alike) gets one; every object of ours must carry them instead.
+    root = os.path.join(out, "unpacked")
+    shutil.rmtree(root, ignore_errors=True)
+    for deb in debs.values():
+        run([tool("dpkg-deb"), "-x", deb, root])
+    programs = [os.path.join(root, "usr/bin", p) for p in ("tavik-cli", "tavik")]
+    result = run([tool("hardening-check"), "--nocfprotection"] + programs)
+    print(result.stdout)
+    check(result.returncode == 0, "hardening-check:\n" + result.stdout + result.stderr)
+    if run(["dpkg", "--print-architecture"]).stdout.strip() == "amd64":
+        objects = [os.path.join(d, f) for d, _, fs in os.walk(os.path.join(out, "src")) for f in fs if f.endswith(".o")]
+        unmarked = [o for o in objects if "x86 feature: IBT, SHSTK" not in run(["readelf", "-n", o]).stdout]
+        check(objects and not unmarked, "%d of %d objects without -fcf-protection: %s"
+              % (len(unmarked), len(objects), unmarked[:3]))
+
+    # tavik-cli alone, on a system with nothing installed: the packages apt would bring.
+    result = run(["apt-get", "install", "-s", "-q", "-o", "Dir::State::status=/dev/null", debs["tavik-cli"]])
+    brought = re.findall(r"^Inst (\S+)", result.stdout, re.M)
+    print("tavik-cli alone brings %d packages: %s" % (len(brought), " ".join(brought)))
+    check(result.returncode == 0 and "tavik-cli" in brought, "apt-get install -s: " + result.stdout + result.stderr)
+    check(not [p for p in brought if re.search(r"qt|gtk|dbus|x11|xcb|libgl", p)],
+          "tavik-cli brings a desktop package: " + " ".join(brought))
+
+    # Both into a scratch root, the programs run from there, then purged: only dpkg's own files stay.
+    scratch = os.path.join(out, "root")
     shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    started = time.monotonic()
-    result = run([cpack, "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch])
-    print("cpack took %.1f s" % (time.monotonic() - started))
-    debs = [f for f in os.listdir(scratch) if f.endswith(".deb")]
-    if not check(result.returncode == 0 and len(debs) == 1, "cpack: " + result.stdout + result.stderr):
-        return
-    deb = os.path.join(scratch, debs[0])
-    depends = run([tool("dpkg-deb"), "-f", deb, "Depends"]).stdout
-    names = {d.split()[0] for d in depends.replace("|", ",").split(",") if d.strip()}
-    # The libraries' packages come from dpkg-shlibdeps, with versions.
-    needed = {"libc6", "libstdc++6"} | ({"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins",
-                                          "fonts-wine", "fonts-liberation2", "fonts-dejavu-core"} if app else set())
-    check(needed <= names, "Depends: %s lacks %s" % (depends, " ".join(sorted(needed - names))))
-    check(re.search(r"libc6 \(>= [0-9.]+\)", depends), "Depends has no versioned libc6: " + depends)
-    root = os.path.join(scratch, "root")
-    result = run([tool("dpkg-deb"), "-x", deb, root])
-    check(result.returncode == 0, "dpkg-deb -x: " + result.stderr)
-    for f in CLI_FILES + (APP_FILES if app else []):
-        check(os.path.isfile(os.path.join(root, "usr", f)), "not in the package: /usr/" + f)
-    result = run([os.path.join(root, "usr/bin/tavik-cli"), "--json", "--op", "shl8", "0xFF"])
-    check(result.returncode == 0 and '"hex":"0x000000000000FF00"' in result.stdout,
-          "the unpacked tavik-cli: " + result.stdout + result.stderr)
+    for d in ("info", "updates", "triggers"):
+        os.makedirs(os.path.join(scratch, "var/lib/dpkg", d))
+    for f in ("status", "available"):
+        open(os.path.join(scratch, "var/lib/dpkg", f), "w").close()
+    dpkg = [tool("dpkg"), "--root=" + scratch, "--force-depends", "--force-script-chrootless", "--log=/dev/null"]
+    result = run(dpkg + ["-i"] + list(debs.values()))
+    check(result.returncode == 0, "dpkg -i: " + result.stdout + result.stderr)
+    result = run([os.path.join(scratch, "usr/bin/tavik-cli"), "--json", "--op", "shl8", "0xFF"])
+    check('"hex":"0x000000000000FF00"' in result.stdout, "the installed tavik-cli: " + result.stdout + result.stderr)
+    for f in CLI_FILES + APP_FILES:
+        page = f.startswith("share/man/")
+        check(os.path.isfile(os.path.join(scratch, "usr", f + (".gz" if page else ""))), "not installed: /usr/" + f)
+    gdbinit = os.path.join(scratch, "etc/gdb/gdbinit.d/tavik.py")
+    check(os.path.isfile(gdbinit) and "/usr/share/tavik/gdb/tavik.py" in open(gdbinit).read(),
+          "the system gdbinit file does not load /usr/share/tavik/gdb/tavik.py")
+    result = run(dpkg + ["--purge", "tavik", "tavik-cli"])
+    check(result.returncode == 0, "dpkg --purge: " + result.stdout + result.stderr)
+    left = [os.path.join(d, f) for d, ds, fs in os.walk(scratch) for f in fs + ds
+            if not os.path.join(d, f).startswith(os.path.join(scratch, "var"))]
+    check(not left, "left after the purge: %s" % left)
 
 
 def main(argv):
@@ -475,7 +526,7 @@ def main(argv):
      "completion": lambda: check_completion(*args),
      "gdb": lambda: check_debugger("gdb", *args),
      "lldb": lambda: check_debugger("lldb", *args),
-     "deb": lambda: check_deb(*args, app)}[what]()
+     "deb": lambda: check_deb(*args)}[what]()
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0
