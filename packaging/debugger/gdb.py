@@ -108,7 +108,9 @@ class _WordPrinter:
             words = _words(self.value, "", str(self.value.type), True)
         except TavikError as e:
             return str(e)
-        return summary_text(words[0][1]) if len(words) == 1 else None
+        if len(words) != 1:
+            return "tavik-printer: %s is not one 64-bit word" % self.value.type
+        return summary_text(words[0][1])
 
 
 class _TypePrinters(gdb.printing.PrettyPrinter):

@@ -103,8 +103,7 @@ def tavik_command(debugger, argument, context, result, internal_dict):
     """Print a 64-bit integer expression, or each 64-bit word of an array or structure, as a
     chess board through tavik-cli. Usage: tavik EXPR [--diff EXPR2] [OPTION]..."""
     try:
-        run_command(argument, _evaluator(debugger, context), result.write,
-                    lambda text: result.write(text))
+        run_command(argument, _evaluator(debugger, context), result.write, result.write)
     except TavikError as e:
         result.SetError(str(e))
 
@@ -114,7 +113,9 @@ def tavik_summary(value, internal_dict):
         words = _words(value, "", value.GetTypeName(), True)
     except TavikError as e:
         return str(e)
-    return summary_text(words[0][1]) if len(words) == 1 else ""
+    if len(words) != 1:
+        return "tavik-printer: %s is not one 64-bit word" % value.GetTypeName()
+    return summary_text(words[0][1])
 
 
 def tavik_printer_command(debugger, argument, context, result, internal_dict):
