@@ -8,6 +8,7 @@
   packaging_check.py deb OUT
 """
 
+import glob
 import os
 import re
 import shlex
@@ -298,7 +299,6 @@ def debugger_env(debugger, path=None):
         # Debian 12's lldb 14 looks for its Python module in a folder that does not hold it.
         home = run([tool("lldb"), "-P"]).stdout.strip()
         if not os.path.isfile(os.path.join(home, "lldb", "embedded_interpreter.py")):
-            import glob
             found = sorted(glob.glob("/usr/lib/llvm-*/lib/python3*/dist-packages/lldb/embedded_interpreter.py"))
             if found:
                 env["PYTHONPATH"] = os.path.dirname(os.path.dirname(found[-1]))
