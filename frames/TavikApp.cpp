@@ -43,6 +43,9 @@ void CTavikApp::CreateAppFont() {
 }
 
 BOOL CTavikApp::InitInstance() {
+    // Name the window class after the desktop entry, so that taskbars tie the windows to it.
+    QCoreApplication::setApplicationName(QStringLiteral("org.tavik.Tavik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tavik.Tavik"));
     CreateAppFont();
     Enable3dControls();
     SetRegistryKey("Tavik");

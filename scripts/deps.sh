@@ -12,6 +12,8 @@ packages=(
     fonts-liberation2 fonts-wine fonts-dejavu-core
     xvfb xauth xdotool ghostscript
     dpkg-dev file desktop-file-utils appstream mandoc gdb librsvg2-bin python3 jq time
+    lldb python3-lldb x11-utils
+    build-essential debhelper devscripts lintian
 )
 
 missing=()

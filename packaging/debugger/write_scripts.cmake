@@ -1,0 +1,27 @@
+# Run at install time: writes each debugger's file (the shared part, then its own) with the
+# absolute path of the tavik-cli under the prefix being installed to, so that the command
+# never looks for a program beside wherever its file happens to lie.
+# A relative --prefix is taken from the folder cmake --install runs in.
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+if(NOT IS_ABSOLUTE "${prefix}")
+    set(prefix "$ENV{PWD}/${prefix}")
+endif()
+cmake_path(NORMAL_PATH prefix)
+foreach(dir BINDIR DATADIR)
+    if(IS_ABSOLUTE "${TAVIK_${dir}}")
+        set(full_${dir} "${TAVIK_${dir}}")
+    else()
+        set(full_${dir} "${prefix}/${TAVIK_${dir}}")
+    endif()
+endforeach()
+set(cli "${full_BINDIR}/tavik-cli")
+string(REPLACE "\\" "\\\\" cli "${cli}")
+string(REPLACE "\"" "\\\"" cli "${cli}")
+file(READ "${TAVIK_DEBUGGER_SOURCE}/common.py" common)
+string(REPLACE "@TAVIK_CLI@" "${cli}" common "${common}")
+foreach(debugger gdb lldb)
+    file(READ "${TAVIK_DEBUGGER_SOURCE}/${debugger}.py" own)
+    file(WRITE "${TAVIK_DEBUGGER_OUTPUT}/${debugger}/tavik.py" "${common}\n${own}")
+endforeach()
+set(TAVIK_GDB_SCRIPT "${full_DATADIR}/tavik/gdb/tavik.py")
+configure_file("${TAVIK_DEBUGGER_SOURCE}/gdbinit.py" "${TAVIK_DEBUGGER_OUTPUT}/gdbinit/tavik.py" @ONLY)
