@@ -6,6 +6,7 @@
 #include "engine/display.h"
 #include "engine/fen.h"
 #include "engine/mapping.h"
+#include "engine/operations.h"
 #include "engine/squares.h"
 #include "engine/text.h"
 #include "engine/transform.h"
@@ -60,14 +61,11 @@ Options:
   --help          prints this text
   --              ends the options; every later argument is a TEXT
 
-Unary operations (no TEXT):
-  invert negate increment decrement reciprocal inttofloat floattoint
-  shl1 shr1 shl8 shr8 flip mirror diagonal antidiagonal reverse clear setall pi e
-  (also inc, dec, neg, not and recip)
-Binary operations (TEXT is the second operand, read as the operand box reads a
-typed text under --type):
-  assign add sub mul mulh div mod and andnot or xor
-Names are case-insensitive. Division or remainder by zero under an integer type
+)";
+
+// Follows the operation lists, which are drawn from the engine's table.
+constexpr std::string_view UsageEnd =
+    R"(Names are case-insensitive. Division or remainder by zero under an integer type
 reports an error, leaves the word unchanged and makes the exit status 1.
 
 JSON fields: input, kind (none, hex, decimal, double, fen), type, hex, bits,
@@ -97,53 +95,36 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-struct Operation {
-    std::string_view name;
-    std::function<Bitboard(Bitboard, DataType)> unary;                           // or
-    std::function<std::optional<Bitboard>(Bitboard, Bitboard, DataType)> binary; // this
-};
+// Writes the names of the operations with that operand, wrapped as the rest of --help.
+std::string operationNames(OperandKind kind) {
+    std::string text, line = " ";
+    for (const WordOperation& op : WordOperations()) {
+        if (op.operand != kind) continue;
+        if (line.size() + 1 + op.name.size() > 80) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + std::string(op.name);
+    }
+    return text + line + "\n";
+}
 
-std::optional<Bitboard> always(Bitboard v) { return v; }
-
-const std::vector<Operation>& operations() {
-    static const std::vector<Operation> table = {
-        {"invert", [](Bitboard x, DataType) { return ~x; }, {}},
-        {"negate", typedNegate, {}},
-        {"increment", typedIncrement, {}},
-        {"decrement", typedDecrement, {}},
-        {"reciprocal", [](Bitboard x, DataType) { return reciprocal(x); }, {}},
-        {"inttofloat", [](Bitboard x, DataType) { return intToFloat(x); }, {}},
-        {"floattoint", [](Bitboard x, DataType) { return floatToInt(x); }, {}},
-        {"shl1", [](Bitboard x, DataType) { return shiftLeft1(x); }, {}},
-        {"shr1", [](Bitboard x, DataType) { return shiftRight1(x); }, {}},
-        {"shl8", [](Bitboard x, DataType) { return shiftLeft8(x); }, {}},
-        {"shr8", [](Bitboard x, DataType) { return shiftRight8(x); }, {}},
-        {"flip", [](Bitboard x, DataType) { return flipVertical(x); }, {}},
-        {"mirror", [](Bitboard x, DataType) { return mirrorHorizontal(x); }, {}},
-        {"diagonal", [](Bitboard x, DataType) { return flipDiagonal(x); }, {}},
-        {"antidiagonal", [](Bitboard x, DataType) { return flipAntidiagonal(x); }, {}},
-        {"reverse", [](Bitboard x, DataType) { return reverseBits(x); }, {}},
-        {"clear", [](Bitboard, DataType) { return Bitboard{0}; }, {}},
-        {"setall", [](Bitboard, DataType) { return ~Bitboard{0}; }, {}},
-        {"pi", [](Bitboard, DataType) { return PI_BITS; }, {}},
-        {"e", [](Bitboard, DataType) { return E_BITS; }, {}},
-        {"assign", {}, [](Bitboard, Bitboard y, DataType) { return always(y); }},
-        {"add", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedAdd(x, y, t)); }},
-        {"sub", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedSub(x, y, t)); }},
-        {"mul", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedMul(x, y, t)); }},
-        {"mulh", {}, [](Bitboard x, Bitboard y, DataType) { return always(mulHigh(x, y)); }},
-        {"div", {}, typedDiv},
-        {"mod", {}, typedMod},
-        {"and", {}, [](Bitboard x, Bitboard y, DataType) { return always(x & y); }},
-        {"andnot", {}, [](Bitboard x, Bitboard y, DataType) { return always(x & ~y); }},
-        {"or", {}, [](Bitboard x, Bitboard y, DataType) { return always(x | y); }},
-        {"xor", {}, [](Bitboard x, Bitboard y, DataType) { return always(x ^ y); }},
-    };
-    return table;
+std::string usage() {
+    std::string shortNames;
+    for (const WordOperation& op : WordOperations())
+        if (!op.shortName.empty())
+            shortNames += std::string(shortNames.empty() ? "" : ", ") + std::string(op.shortName);
+    if (const auto comma = shortNames.rfind(", "); comma != std::string::npos)
+        shortNames.replace(comma, 2, " and ");
+    return std::string(Usage) + "Unary operations (no TEXT):\n" +
+           operationNames(OperandKind::None) + "  (also " + shortNames + ")\n" +
+           "Binary operations (TEXT is the second operand, read as the operand box reads a\n"
+           "typed text under --type):\n" +
+           operationNames(OperandKind::Word) + std::string(UsageEnd);
 }
 
 struct Step {
-    const Operation* op = nullptr;
+    const WordOperation* op = nullptr;
     std::string text; // the second operand's text of a binary operation
 };
 
@@ -198,29 +179,17 @@ PieceFilter filterFromLetters(std::string_view letters) {
     return filter;
 }
 
-// Short names that chess programmers type.
-std::string canonicalName(std::string name) {
-    static const std::pair<std::string_view, std::string_view> aliases[] = {
-        {"inc", "increment"}, {"dec", "decrement"},    {"neg", "negate"},
-        {"not", "invert"},    {"recip", "reciprocal"},
-    };
-    for (const auto& [alias, full] : aliases)
-        if (name == alias) return std::string(full);
-    return name;
-}
-
 Step parseStep(std::string_view value) {
     const std::size_t eq = value.find('=');
-    const std::string name = canonicalName(lower(value.substr(0, eq)));
-    const auto& table = operations();
-    const auto it = std::find_if(table.begin(), table.end(),
-                                 [&](const Operation& op) { return op.name == name; });
-    if (it == table.end()) throw UsageError{"unknown operation '" + name + "' (see --help)"};
-    if (it->binary && eq == std::string_view::npos)
+    const std::string typed = lower(value.substr(0, eq));
+    const WordOperation* op = FindWordOperation(typed);
+    if (!op) throw UsageError{"unknown operation '" + typed + "' (see --help)"};
+    const std::string name(op->name);
+    if (op->operand != OperandKind::None && eq == std::string_view::npos)
         throw UsageError{"operation '" + name + "' needs a second operand: --op " + name + "=TEXT"};
-    if (it->unary && eq != std::string_view::npos)
+    if (op->operand == OperandKind::None && eq != std::string_view::npos)
         throw UsageError{"operation '" + name + "' takes no operand"};
-    return {&*it, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
+    return {op, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
 }
 
 // A mapping by name (any case) or by its number 0-7.
@@ -511,12 +480,10 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
     Bitboard word = parsed.word;
     bool ok = true;
     for (const Step& step : o.steps) {
-        if (step.op->unary) {
-            word = step.op->unary(word, o.type);
-            continue;
-        }
-        const Bitboard operand = ParseBitboardText(step.text, -1, o.type).word;
-        if (const auto result = step.op->binary(word, operand, o.type)) {
+        const Bitboard operand = step.op->operand == OperandKind::None
+                                     ? 0
+                                     : ParseBitboardText(step.text, -1, o.type).word;
+        if (const auto result = step.op->apply(word, operand, o.type)) {
             word = *result;
         } else {
             err << "tavik-cli: " << step.op->name << ": division by zero, word left unchanged\n";
@@ -576,7 +543,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return 2;
     }
     if (o.help) {
-        out << Usage;
+        out << usage();
         return 0;
     }
     if (o.diff) {
