@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "formats.h"
+#include "magic.h"
 
 #include "engine/arithmetic.h"
 #include "engine/display.h"
@@ -63,6 +64,26 @@ Options:
 
 )";
 
+// Tells what the operations on squares do; follows the operation lists.
+constexpr std::string_view BoardOperations =
+    R"(lsb and msb keep the lowest or the highest set bit. north, south, east, west,
+northeast, northwest, southeast and southwest step every set square one square
+(a1 is bit 0, h1 bit 7; nothing wraps from the h-file to the a-file or back).
+nfill, sfill and filefill fill north, south or both ways, the set squares kept.
+knight, king, wpawn and bpawn (pawn captures) give the union of the attacks of
+every set square; rook, bishop and queen those of sliders on every set square,
+blocked by the squares of TEXT (a blocker is attacked). rookmask and bishopmask
+give the relevant-occupancy masks (each ray without its last square). pext and
+pdep extract and deposit the bits under the mask TEXT, as the BMI2 instructions.
+)";
+
+// Ends --help: the magic-number subcommand.
+constexpr std::string_view MagicUsage = R"(
+Magic numbers (tavik-cli magic --help tells more):
+  tavik-cli magic rook|bishop SQUARE MAGIC [--shift N] [--json]
+  tavik-cli magic rook|bishop SQUARE|all --find [--seed N] [--tries N] [--json]
+)";
+
 // Follows the operation lists, which are drawn from the engine's table.
 constexpr std::string_view UsageEnd =
     R"(Names are case-insensitive. Division or remainder by zero under an integer type
@@ -120,12 +141,17 @@ std::string usage() {
            operationNames(OperandKind::None) + "  (also " + shortNames + ")\n" +
            "Binary operations (TEXT is the second operand, read as the operand box reads a\n"
            "typed text under --type):\n" +
-           operationNames(OperandKind::Word) + std::string(UsageEnd);
+           operationNames(OperandKind::Word) + "With a count N from 0 to 63 (--op shl=3):\n" +
+           operationNames(OperandKind::Count) +
+           "With a mask or an occupancy TEXT, read as the inputs are (--op rook=0xFF00):\n" +
+           operationNames(OperandKind::Board) + std::string(BoardOperations) +
+           std::string(UsageEnd) + std::string(MagicUsage);
 }
 
 struct Step {
     const WordOperation* op = nullptr;
-    std::string text; // the second operand's text of a binary operation
+    std::string text;   // the operand's text, where the operation takes one
+    Bitboard count = 0; // the operand of a count, read once
 };
 
 struct Options {
@@ -189,7 +215,18 @@ Step parseStep(std::string_view value) {
         throw UsageError{"operation '" + name + "' needs a second operand: --op " + name + "=TEXT"};
     if (op->operand == OperandKind::None && eq != std::string_view::npos)
         throw UsageError{"operation '" + name + "' takes no operand"};
-    return {op, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
+    Step step{op, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
+    if (op->operand == OperandKind::Count) {
+        const std::string& n = step.text;
+        const bool digits =
+            !n.empty() && n.size() <= 2 &&
+            std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || std::stoi(n) > 63)
+            throw UsageError{"operation '" + name + "' takes a count from 0 to 63, not '" + n +
+                             "'"};
+        step.count = static_cast<Bitboard>(std::stoi(n));
+    }
+    return step;
 }
 
 // A mapping by name (any case) or by its number 0-7.
@@ -535,6 +572,8 @@ void printDiff(Output& out, const std::string& input, const ParsedText& parsed, 
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err) {
+    if (!args.empty() && args[0] == "magic")
+        return RunMagic(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     Options o;
     try {
         o = parseOptions(args);

@@ -1,6 +1,9 @@
 #include "operations.h"
 
 #include "arithmetic.h"
+#include "attacks.h"
+#include "bits.h"
+#include "steps.h"
 #include "transform.h"
 
 #include <algorithm>
@@ -28,6 +31,12 @@ R binary(Bitboard x, Bitboard y, DataType t) {
         return F(x, y);
 }
 
+// Wraps a function of the word and a count 0-63.
+template <auto F>
+R counted(Bitboard x, Bitboard n, DataType) {
+    return F(x, static_cast<int>(n & 63));
+}
+
 template <Bitboard Word>
 R constant(Bitboard, Bitboard, DataType) {
     return Word;
@@ -42,6 +51,8 @@ constexpr Bitboard assignWord(Bitboard, Bitboard y) { return y; }
 
 constexpr auto None = OperandKind::None;
 constexpr auto Word = OperandKind::Word;
+constexpr auto Count = OperandKind::Count;
+constexpr auto Board = OperandKind::Board;
 
 constexpr std::array Table = {
     WordOperation{"invert", "not", None, false, unary<invertWord>},
@@ -75,6 +86,34 @@ constexpr std::array Table = {
     WordOperation{"andnot", "", Word, false, binary<andNotWords>},
     WordOperation{"or", "", Word, false, binary<orWords>},
     WordOperation{"xor", "", Word, false, binary<xorWords>},
+    WordOperation{"lsb", "", None, false, unary<lowestBit>},
+    WordOperation{"msb", "", None, false, unary<highestBit>},
+    WordOperation{"north", "", None, false, unary<stepNorth>},
+    WordOperation{"south", "", None, false, unary<stepSouth>},
+    WordOperation{"east", "", None, false, unary<stepEast>},
+    WordOperation{"west", "", None, false, unary<stepWest>},
+    WordOperation{"northeast", "", None, false, unary<stepNorthEast>},
+    WordOperation{"northwest", "", None, false, unary<stepNorthWest>},
+    WordOperation{"southeast", "", None, false, unary<stepSouthEast>},
+    WordOperation{"southwest", "", None, false, unary<stepSouthWest>},
+    WordOperation{"nfill", "", None, false, unary<northFill>},
+    WordOperation{"sfill", "", None, false, unary<southFill>},
+    WordOperation{"filefill", "", None, false, unary<fileFill>},
+    WordOperation{"knight", "", None, false, unary<KnightAttacks>},
+    WordOperation{"king", "", None, false, unary<KingAttacks>},
+    WordOperation{"wpawn", "", None, false, unary<WhitePawnAttacks>},
+    WordOperation{"bpawn", "", None, false, unary<BlackPawnAttacks>},
+    WordOperation{"rookmask", "", None, false, unary<RookMask>},
+    WordOperation{"bishopmask", "", None, false, unary<BishopMask>},
+    WordOperation{"shl", "", Count, false, counted<shiftLeftBy>},
+    WordOperation{"shr", "", Count, false, counted<shiftRightBy>},
+    WordOperation{"rol", "", Count, false, counted<rotateLeftBy>},
+    WordOperation{"ror", "", Count, false, counted<rotateRightBy>},
+    WordOperation{"pext", "", Board, false, binary<extractBits>},
+    WordOperation{"pdep", "", Board, false, binary<depositBits>},
+    WordOperation{"rook", "", Board, false, binary<RookAttacks>},
+    WordOperation{"bishop", "", Board, false, binary<BishopAttacks>},
+    WordOperation{"queen", "", Board, false, binary<QueenAttacks>},
 };
 
 } // namespace

@@ -10,8 +10,10 @@
 
 // What an operation takes beside the word.
 enum class OperandKind : int {
-    None, // a unary operation or a constant
-    Word, // a second word, the operand box's or --op NAME=TEXT's
+    None,  // a unary operation or a constant
+    Word,  // a second word, the operand box's or --op NAME=TEXT's
+    Count, // a count 0-63, --op NAME=N
+    Board, // a mask or an occupancy, --op NAME=TEXT read as the inputs are
 };
 
 // Applies an operation: the operand is 0 where the kind is None; no value means the
