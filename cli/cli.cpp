@@ -517,9 +517,22 @@ int process(const std::string& raw, const Options& o, Output& out, std::ostream&
     Bitboard word = parsed.word;
     bool ok = true;
     for (const Step& step : o.steps) {
-        const Bitboard operand = step.op->operand == OperandKind::None
-                                     ? 0
-                                     : ParseBitboardText(step.text, -1, o.type).word;
+        Bitboard operand = 0;
+        if (step.op->operand == OperandKind::Word) {
+            operand = ParseBitboardText(step.text, -1, o.type).word;
+        } else if (step.op->operand == OperandKind::Count) {
+            operand = step.count;
+        } else if (step.op->operand == OperandKind::Board) {
+            // A mask or an occupancy is read as the inputs are, --read included.
+            const std::string text = PreparePastedText(step.text);
+            const std::optional<ParsedText> board = readText(text, o);
+            if (!board) {
+                err << "tavik-cli: " << step.op->name << ": " << oneLine(rejection(text, o))
+                    << "\n";
+                return 2;
+            }
+            operand = board->word;
+        }
         if (const auto result = step.op->apply(word, operand, o.type)) {
             word = *result;
         } else {

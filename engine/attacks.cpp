@@ -49,8 +49,9 @@ Bitboard KnightAttacks(Bitboard x) {
 }
 
 Bitboard KingAttacks(Bitboard x) {
-    const Bitboard row = x | stepEast(x) | stepWest(x);
-    return (row | stepNorth(row) | stepSouth(row)) & ~x;
+    // Steps sideways, then north and south of the row: a king beside another attacks it.
+    const Bitboard row = stepEast(x) | stepWest(x);
+    return row | stepNorth(row | x) | stepSouth(row | x);
 }
 
 Bitboard WhitePawnAttacks(Bitboard x) { return stepNorthEast(x) | stepNorthWest(x); }
