@@ -2,6 +2,8 @@
 // built on what the compiler offers where one exists. Names ending in "/reference" are
 // the references; bench/engine_ratios.sh prints each operation's ratio to its reference.
 #include "engine/arithmetic.h"
+#include "engine/attacks.h"
+#include "engine/bits.h"
 #include "engine/fen.h"
 #include "engine/mapping.h"
 #include "engine/text.h"
@@ -149,6 +151,13 @@ void registerAll() {
            [](Bitboard x, Bitboard y) { return perLane(x, y, 16, times); });
     binary("typedMul/simd8/reference",
            [](Bitboard x, Bitboard y) { return perLane(x, y, 8, times); });
+    // The portable loop unless the build targets BMI2 (-march=native), then the instruction.
+    binary("extractBits", inlined<extractBits>);
+    binary("depositBits", inlined<depositBits>);
+    unary("KnightAttacks", inlined<KnightAttacks>);
+    unary("KingAttacks", inlined<KingAttacks>);
+    binary("RookAttacks", inlined<RookAttacks>);
+    binary("BishopAttacks", inlined<BishopAttacks>);
     unary("reciprocal", inlined<reciprocal>);
     unary("intToFloat", inlined<intToFloat>);
     unary("floatToInt", inlined<floatToInt>);
