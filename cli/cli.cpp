@@ -583,6 +583,8 @@ void printDiff(Output& out, const std::string& input, const ParsedText& parsed, 
 
 } // namespace
 
+std::string OneLineMessage(const std::string& message) { return oneLine(message); }
+
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err) {
     if (!args.empty() && args[0] == "magic")

@@ -1,5 +1,7 @@
 #include "magic.h"
 
+#include "cli.h"
+
 #include "engine/magic.h"
 #include "engine/squares.h"
 #include "engine/text.h"
@@ -23,7 +25,7 @@ the first destructive collision (two occupancies with other attack sets at one i
 MAGIC is read as the board window reads a pasted text (0x... is hexadecimal).
 
 Options:
-  --shift N       the shift, 40-63; by default 64 minus the mask's bit count
+  --shift N       the shift, 44-63; by default 64 minus the mask's bit count
   --find          searches a magic with the default shift instead; SQUARE may be all,
                   which prints the 64 magics as a C array, a1 first
   --seed N        the search's seed (default 1): the same seed finds the same magics
@@ -93,7 +95,7 @@ Request parse(const std::vector<std::string>& args) {
                 r.tries = *n;
             } else {
                 if (*n < MagicShiftMin || *n > MagicShiftMax)
-                    throw Usage{"magic: --shift takes 40-63, not '" + args[i] + "'"};
+                    throw Usage{"magic: --shift takes 44-63, not '" + args[i] + "'"};
                 r.shift = static_cast<int>(*n);
             }
         } else if (a.starts_with("--")) {
@@ -210,7 +212,7 @@ int RunMagic(const std::vector<std::string>& args, std::ostream& out, std::ostre
     try {
         r = parse(args);
     } catch (const Usage& u) {
-        err << "tavik-cli: " << u.message << "\n";
+        err << "tavik-cli: " << OneLineMessage(u.message) << "\n";
         return 2;
     }
     int status = 0;

@@ -79,19 +79,21 @@ MagicCheck CheckMagic(Slider slider, int square, Bitboard magic, int shift) {
     check.entries = std::uint64_t{1} << (64 - shift);
     const Subsets subsets(slider, square, check.mask);
     Table table(check.entries);
-    std::vector<Bitboard> first(check.entries); // the first occupancy of each entry
     for (std::size_t i = 0; i < subsets.occupancy.size(); ++i) {
         const Bitboard occupied = subsets.occupancy[i];
         const std::uint64_t index = MagicIndex(occupied, check.mask, magic, shift);
         const int stored = table.put(index, subsets.attacks[i]);
         if (stored == 1) {
             ++check.used;
-            first[index] = occupied;
         } else if (stored == 0) {
             ++check.constructive;
         } else {
+            // The entry's first occupancy is found again, once, rather than kept for all.
+            std::size_t j = 0;
+            while (MagicIndex(subsets.occupancy[j], check.mask, magic, shift) != index)
+                ++j;
             check.usable = false;
-            check.occupancy[0] = first[index];
+            check.occupancy[0] = subsets.occupancy[j];
             check.attacks[0] = table.at(index);
             check.occupancy[1] = occupied;
             check.attacks[1] = subsets.attacks[i];

@@ -12,8 +12,9 @@ enum class Slider : int { Rook, Bishop };
 Bitboard SliderMask(Slider slider, int square);
 Bitboard SliderAttacks(Slider slider, int square, Bitboard occupied);
 
-// The shifts that a check takes: a table of 2^1 up to 2^24 entries.
-inline constexpr int MagicShiftMin = 40, MagicShiftMax = 63;
+// The shifts that a check takes: a table of 2^1 up to 2^20 entries, eight times what the
+// largest mask (12 bits) needs.
+inline constexpr int MagicShiftMin = 44, MagicShiftMax = 63;
 
 // The index of an occupancy as an engine computes it.
 constexpr std::uint64_t MagicIndex(Bitboard occupied, Bitboard mask, Bitboard magic, int shift) {
