@@ -1,6 +1,7 @@
 // The board window's commands for the word operations: which command id runs which
-// operation of the engine's list. Menu items and accelerators send the ID_* commands; the
-// child frame posts the ID_OP_* codes once its operand box holds a valid operand.
+// operation of the engine's list. Menu items and accelerators send the unary ID_* commands;
+// the child frame posts the ID_OP_* codes when it runs a binary operation with the operand
+// of its operand box.
 #pragma once
 
 #include "resources/ids.h"
