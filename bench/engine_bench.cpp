@@ -2,10 +2,13 @@
 // built on what the compiler offers where one exists. Names ending in "/reference" are
 // the references; bench/engine_ratios.sh prints each operation's ratio to its reference.
 #include "engine/arithmetic.h"
+#include "engine/attacks.h"
+#include "engine/bits.h"
 #include "engine/fen.h"
 #include "engine/mapping.h"
 #include "engine/text.h"
 #include "engine/transform.h"
+#include "tests/support/lanes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,16 +93,6 @@ void onText(const std::string& name, F f) {
     });
 }
 
-// Applies op lane by lane in a loop: the plain way to write a lane operation.
-template <int Bits, typename Op>
-Bitboard perLane(Bitboard x, Bitboard y, Op op) {
-    constexpr Bitboard mask = (Bitboard{1} << Bits) - 1;
-    Bitboard r = 0;
-    for (int s = 0; s < 64; s += Bits)
-        r |= (op((x >> s) & mask, (y >> s) & mask) & mask) << s;
-    return r;
-}
-
 const auto plus = [](Bitboard a, Bitboard b) { return a + b; };
 const auto minus = [](Bitboard a, Bitboard b) { return a - b; };
 const auto times = [](Bitboard a, Bitboard b) { return a * b; };
@@ -121,17 +114,17 @@ void registerAll() {
     });
 
     binary("simdAdd32", inlined<simdAdd32>);
-    binary("simdAdd32/reference", [](Bitboard x, Bitboard y) { return perLane<32>(x, y, plus); });
+    binary("simdAdd32/reference", [](Bitboard x, Bitboard y) { return perLane(x, y, 32, plus); });
     binary("simdAdd16", inlined<simdAdd16>);
-    binary("simdAdd16/reference", [](Bitboard x, Bitboard y) { return perLane<16>(x, y, plus); });
+    binary("simdAdd16/reference", [](Bitboard x, Bitboard y) { return perLane(x, y, 16, plus); });
     binary("simdAdd8", inlined<simdAdd8>);
-    binary("simdAdd8/reference", [](Bitboard x, Bitboard y) { return perLane<8>(x, y, plus); });
+    binary("simdAdd8/reference", [](Bitboard x, Bitboard y) { return perLane(x, y, 8, plus); });
     binary("simdSub32", inlined<simdSub32>);
-    binary("simdSub32/reference", [](Bitboard x, Bitboard y) { return perLane<32>(x, y, minus); });
+    binary("simdSub32/reference", [](Bitboard x, Bitboard y) { return perLane(x, y, 32, minus); });
     binary("simdSub16", inlined<simdSub16>);
-    binary("simdSub16/reference", [](Bitboard x, Bitboard y) { return perLane<16>(x, y, minus); });
+    binary("simdSub16/reference", [](Bitboard x, Bitboard y) { return perLane(x, y, 16, minus); });
     binary("simdSub8", inlined<simdSub8>);
-    binary("simdSub8/reference", [](Bitboard x, Bitboard y) { return perLane<8>(x, y, minus); });
+    binary("simdSub8/reference", [](Bitboard x, Bitboard y) { return perLane(x, y, 8, minus); });
 
     const struct {
         const char* name;
@@ -155,9 +148,16 @@ void registerAll() {
         unary("typedNegate" + n, [dt](Bitboard x) { return typedNegate(x, dt); });
     }
     binary("typedMul/simd16/reference",
-           [](Bitboard x, Bitboard y) { return perLane<16>(x, y, times); });
+           [](Bitboard x, Bitboard y) { return perLane(x, y, 16, times); });
     binary("typedMul/simd8/reference",
-           [](Bitboard x, Bitboard y) { return perLane<8>(x, y, times); });
+           [](Bitboard x, Bitboard y) { return perLane(x, y, 8, times); });
+    // The portable loop unless the build targets BMI2 (-march=native), then the instruction.
+    binary("extractBits", inlined<extractBits>);
+    binary("depositBits", inlined<depositBits>);
+    unary("KnightAttacks", inlined<KnightAttacks>);
+    unary("KingAttacks", inlined<KingAttacks>);
+    binary("RookAttacks", inlined<RookAttacks>);
+    binary("BishopAttacks", inlined<BishopAttacks>);
     unary("reciprocal", inlined<reciprocal>);
     unary("intToFloat", inlined<intToFloat>);
     unary("floatToInt", inlined<floatToInt>);

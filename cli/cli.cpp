@@ -3,6 +3,7 @@
 #include "formats.h"
 #include "input.h"
 #include "kinds.h"
+#include "magic.h"
 #include "print.h"
 
 #include "engine/arithmetic.h"
@@ -10,6 +11,7 @@
 #include "engine/fen.h"
 #include "engine/literal.h"
 #include "engine/mapping.h"
+#include "engine/operations.h"
 #include "engine/squares.h"
 #include "engine/text.h"
 #include "engine/transform.h"
@@ -73,14 +75,31 @@ Options:
   --version       prints the name and version
   --              ends the options; every later argument is a TEXT
 
-Unary operations (no TEXT):
-  invert negate increment decrement reciprocal inttofloat floattoint
-  shl1 shr1 shl8 shr8 flip mirror diagonal antidiagonal reverse clear setall pi e
-  (also inc, dec, neg, not and recip)
-Binary operations (TEXT is the second operand, read as the operand box reads a
-typed text under --type):
-  assign add sub mul mulh div mod and andnot or xor
-Names are case-insensitive. Division or remainder by zero under an integer type
+)";
+
+// Tells what the operations on squares do; follows the operation lists.
+constexpr std::string_view BoardOperations =
+    R"(lsb and msb keep the lowest or the highest set bit. north, south, east, west,
+northeast, northwest, southeast and southwest step every set square one square
+(a1 is bit 0, h1 bit 7; nothing wraps from the h-file to the a-file or back).
+nfill, sfill and filefill fill north, south or both ways, the set squares kept.
+knight, king, wpawn and bpawn (pawn captures) give the union of the attacks of
+every set square; rook, bishop and queen those of sliders on every set square,
+blocked by the squares of TEXT (a blocker is attacked). rookmask and bishopmask
+give the relevant-occupancy masks (each ray without its last square). pext and
+pdep extract and deposit the bits under the mask TEXT, as the BMI2 instructions.
+)";
+
+// Ends --help: the magic-number subcommand.
+constexpr std::string_view MagicUsage = R"(
+Magic numbers (tavik-cli magic --help tells more):
+  tavik-cli magic rook|bishop SQUARE MAGIC [--shift N] [--json]
+  tavik-cli magic rook|bishop SQUARE|all --find [--seed N] [--tries N] [--json]
+)";
+
+// Follows the operation lists, which are drawn from the engine's table.
+constexpr std::string_view UsageEnd =
+    R"(Names are case-insensitive. Division or remainder by zero under an integer type
 reports an error, leaves the word unchanged and makes the exit status 1.
 
 Literals (--read literal): 0x, 0b, 0o and C's leading-0 octal and decimal, with
@@ -111,6 +130,7 @@ hex, decimal, double, fen, squares, grid, literal), type, hex, bits, decimal
 
 Exit status: 0 success, 1 an operation failed or the output could not be written,
 2 bad usage or a TEXT that --read rejects.
+
 Examples:
   tavik-cli --op shl8 0x00000000000000FF
   echo 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' | tavik-cli --pieces white --json
@@ -126,54 +146,42 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-struct Operation {
-    std::string_view name;
-    std::function<Bitboard(Bitboard, DataType)> unary;                           // or
-    std::function<std::optional<Bitboard>(Bitboard, Bitboard, DataType)> binary; // this
-};
+// Writes the names of the operations with that operand, wrapped as the rest of --help.
+std::string operationNames(OperandKind kind) {
+    std::string text, line = " ";
+    for (const WordOperation& op : WordOperations()) {
+        if (op.operand != kind) continue;
+        if (line.size() + 1 + op.name.size() > 80) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + std::string(op.name);
+    }
+    return text + line + "\n";
+}
 
-std::optional<Bitboard> always(Bitboard v) { return v; }
-
-const std::vector<Operation>& operations() {
-    static const std::vector<Operation> table = {
-        {"invert", [](Bitboard x, DataType) { return ~x; }, {}},
-        {"negate", typedNegate, {}},
-        {"increment", typedIncrement, {}},
-        {"decrement", typedDecrement, {}},
-        {"reciprocal", [](Bitboard x, DataType) { return reciprocal(x); }, {}},
-        {"inttofloat", [](Bitboard x, DataType) { return intToFloat(x); }, {}},
-        {"floattoint", [](Bitboard x, DataType) { return floatToInt(x); }, {}},
-        {"shl1", [](Bitboard x, DataType) { return shiftLeft1(x); }, {}},
-        {"shr1", [](Bitboard x, DataType) { return shiftRight1(x); }, {}},
-        {"shl8", [](Bitboard x, DataType) { return shiftLeft8(x); }, {}},
-        {"shr8", [](Bitboard x, DataType) { return shiftRight8(x); }, {}},
-        {"flip", [](Bitboard x, DataType) { return flipVertical(x); }, {}},
-        {"mirror", [](Bitboard x, DataType) { return mirrorHorizontal(x); }, {}},
-        {"diagonal", [](Bitboard x, DataType) { return flipDiagonal(x); }, {}},
-        {"antidiagonal", [](Bitboard x, DataType) { return flipAntidiagonal(x); }, {}},
-        {"reverse", [](Bitboard x, DataType) { return reverseBits(x); }, {}},
-        {"clear", [](Bitboard, DataType) { return Bitboard{0}; }, {}},
-        {"setall", [](Bitboard, DataType) { return ~Bitboard{0}; }, {}},
-        {"pi", [](Bitboard, DataType) { return PI_BITS; }, {}},
-        {"e", [](Bitboard, DataType) { return E_BITS; }, {}},
-        {"assign", {}, [](Bitboard, Bitboard y, DataType) { return always(y); }},
-        {"add", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedAdd(x, y, t)); }},
-        {"sub", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedSub(x, y, t)); }},
-        {"mul", {}, [](Bitboard x, Bitboard y, DataType t) { return always(typedMul(x, y, t)); }},
-        {"mulh", {}, [](Bitboard x, Bitboard y, DataType) { return always(mulHigh(x, y)); }},
-        {"div", {}, typedDiv},
-        {"mod", {}, typedMod},
-        {"and", {}, [](Bitboard x, Bitboard y, DataType) { return always(x & y); }},
-        {"andnot", {}, [](Bitboard x, Bitboard y, DataType) { return always(x & ~y); }},
-        {"or", {}, [](Bitboard x, Bitboard y, DataType) { return always(x | y); }},
-        {"xor", {}, [](Bitboard x, Bitboard y, DataType) { return always(x ^ y); }},
-    };
-    return table;
+std::string usage() {
+    std::string shortNames;
+    for (const WordOperation& op : WordOperations())
+        if (!op.shortName.empty())
+            shortNames += std::string(shortNames.empty() ? "" : ", ") + std::string(op.shortName);
+    if (const auto comma = shortNames.rfind(", "); comma != std::string::npos)
+        shortNames.replace(comma, 2, " and ");
+    return std::string(Usage) + "Unary operations (no TEXT):\n" +
+           operationNames(OperandKind::None) + "  (also " + shortNames + ")\n" +
+           "Binary operations (TEXT is the second operand, read as the operand box reads a\n"
+           "typed text under --type):\n" +
+           operationNames(OperandKind::Word) + "With a count N from 0 to 63 (--op shl=3):\n" +
+           operationNames(OperandKind::Count) +
+           "With a mask or an occupancy TEXT, read as the inputs are (--op rook=0xFF00):\n" +
+           operationNames(OperandKind::Board) + std::string(BoardOperations) +
+           std::string(UsageEnd) + std::string(MagicUsage);
 }
 
 struct Step {
-    const Operation* op = nullptr;
-    std::string text; // the second operand's text of a binary operation
+    const WordOperation* op = nullptr;
+    std::string text;   // the operand's text, where the operation takes one
+    Bitboard count = 0; // the operand of a count, read once
 };
 
 struct Options {
@@ -228,29 +236,28 @@ PieceFilter filterFromLetters(std::string_view letters) {
     return filter;
 }
 
-// Short names that chess programmers type.
-std::string canonicalName(std::string name) {
-    static const std::pair<std::string_view, std::string_view> aliases[] = {
-        {"inc", "increment"}, {"dec", "decrement"},    {"neg", "negate"},
-        {"not", "invert"},    {"recip", "reciprocal"},
-    };
-    for (const auto& [alias, full] : aliases)
-        if (name == alias) return std::string(full);
-    return name;
-}
-
 Step parseStep(std::string_view value) {
     const std::size_t eq = value.find('=');
-    const std::string name = canonicalName(lower(value.substr(0, eq)));
-    const auto& table = operations();
-    const auto it = std::find_if(table.begin(), table.end(),
-                                 [&](const Operation& op) { return op.name == name; });
-    if (it == table.end()) throw UsageError{"unknown operation '" + name + "' (see --help)"};
-    if (it->binary && eq == std::string_view::npos)
+    const std::string typed = lower(value.substr(0, eq));
+    const WordOperation* op = FindWordOperation(typed);
+    if (!op) throw UsageError{"unknown operation '" + typed + "' (see --help)"};
+    const std::string name(op->name);
+    if (op->operand != OperandKind::None && eq == std::string_view::npos)
         throw UsageError{"operation '" + name + "' needs a second operand: --op " + name + "=TEXT"};
-    if (it->unary && eq != std::string_view::npos)
+    if (op->operand == OperandKind::None && eq != std::string_view::npos)
         throw UsageError{"operation '" + name + "' takes no operand"};
-    return {&*it, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
+    Step step{op, eq == std::string_view::npos ? std::string() : std::string(value.substr(eq + 1))};
+    if (op->operand == OperandKind::Count) {
+        const std::string& n = step.text;
+        const bool digits =
+            !n.empty() && n.size() <= 2 &&
+            std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || std::stoi(n) > 63)
+            throw UsageError{"operation '" + name + "' takes a count from 0 to 63, not '" + n +
+                             "'"};
+        step.count = static_cast<Bitboard>(std::stoi(n));
+    }
+    return step;
 }
 
 // A mapping by name (any case) or by its number 0-7.
@@ -419,12 +426,23 @@ int process(const std::string& input, const Options& o, Output& out, std::ostrea
     Bitboard word = read->word;
     bool ok = true;
     for (const Step& step : o.steps) {
-        if (step.op->unary) {
-            word = step.op->unary(word, o.type);
-            continue;
+        Bitboard operand = 0;
+        if (step.op->operand == OperandKind::Word) {
+            operand = ParseBitboardText(step.text, -1, o.type).word;
+        } else if (step.op->operand == OperandKind::Count) {
+            operand = step.count;
+        } else if (step.op->operand == OperandKind::Board) {
+            // A mask or an occupancy is read as the inputs are, --read included.
+            const std::string text = PreparePastedText(step.text);
+            std::string rejected;
+            const std::optional<Reading> board = readText(text, o, rejected);
+            if (!board) {
+                err << "tavik-cli: " << step.op->name << ": " << OneLine(rejected) << "\n";
+                return 2;
+            }
+            operand = board->word;
         }
-        const Bitboard operand = ParseBitboardText(step.text, -1, o.type).word;
-        if (const auto result = step.op->binary(word, operand, o.type)) {
+        if (const auto result = step.op->apply(word, operand, o.type)) {
             word = *result;
         } else {
             err << "tavik-cli: " << step.op->name << ": division by zero, word left unchanged\n";
@@ -456,8 +474,12 @@ int writeFailure(std::ostream& err, int error) {
 
 } // namespace
 
+std::string OneLineMessage(const std::string& message) { return OneLine(message); }
+
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err) {
+    if (!args.empty() && args[0] == "magic")
+        return RunMagic(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     Options o;
     try {
         o = parseOptions(args);
@@ -468,7 +490,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.help || o.version) {
         errno = 0;
         if (o.help)
-            out << Usage;
+            out << usage();
         else
             out << "tavik-cli " TAVIK_VERSION "\n";
         out.flush();

@@ -10,3 +10,7 @@
 // Exit codes: 0 success, 1 an operation failed (division by zero), 2 bad usage.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err);
+
+// The message with its control characters written as escapes, so it stays one line
+// whatever text of the user's it quotes.
+std::string OneLineMessage(const std::string& message);

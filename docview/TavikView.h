@@ -112,21 +112,8 @@ private:
     // The board font last made, kept for the next paint at the same height.
     CFont m_fontBoardMade;
 
-    // Operation handlers, one instance per command of the message map.
-    template <Bitboard (*Op)(Bitboard)>
-    void OnWordOp();
-    template <Bitboard (*Op)(Bitboard, DataType)>
-    void OnTypedOp();
-    template <Bitboard (*Op)(Bitboard, Bitboard)>
-    void OnOperandOp();
-    template <Bitboard (*Op)(Bitboard, Bitboard, DataType)>
-    void OnTypedOperandOp();
-    template <std::optional<Bitboard> (*Op)(Bitboard, Bitboard, DataType)>
-    void OnDivisionOp();
-    template <Bitboard Word>
-    void OnConstant();
-    template <Bitboard Word>
-    void OnBoardFill();
+    // Runs the word operation of one of OperationCommands.
+    void OnOperation(UINT id);
 
     template <FenPasteMode Mode>
     void OnFenPasteMode() {

@@ -6,6 +6,7 @@
 
 #include "cli.h"
 #include "engine/fen.h"
+#include "engine/operations.h"
 #include "engine/text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -59,35 +60,39 @@ void checkStatus(const Run& run) {
     }
 }
 
-constexpr std::array<const char*, 44> Words = {
+constexpr auto Words = std::to_array<const char*>({
     "--json",   "--help", "--type", "--pieces", "--filter",   "--mapping",    "--op",
     "--format", "--read", "--diff", "--remap",  "--",         "--type=simd8", "--json=1",
     "float",    "INT64",  "white",  "black",    "empty",      "all",          "KQ",
     "kqrbnp",   "x",      "LERF",   "befler",   "LERF:BERF",  "7:0",          "hex",
     "c",        "rust",   "python", "squares",  "grid",       "svg",          "a1 c3 h8",
     "shl8",     "add=1",  "div=0",  "mod=0",    "--op=div=0", "--op=inc",     "--bogus",
+    "magic",    "rook",   "e4",     "--find",   "--shift",    "shl=64",       "rook=a1",
     "-",        "",
-};
+});
 
 void checkLooseArguments(FuzzedDataProvider& in) {
     std::vector<std::string> args(in.ConsumeIntegralInRange(0, 8));
     for (auto& arg : args)
         arg = in.ConsumeBool() ? Words[in.ConsumeIntegralInRange<std::size_t>(0, Words.size() - 1)]
                                : in.ConsumeRandomLengthString(40);
-    checkStatus(runCli(args, in.ConsumeRemainingBytesAsString()));
+    const Run run = runCli(args, in.ConsumeRemainingBytesAsString());
+    if (!args.empty() && args[0] == "magic") {
+        // The magic subcommand: 1 is a magic that is not usable (no message) or none found.
+        FUZZ_CHECK(run.status >= 0 && run.status <= 2);
+        for (const auto& line : lines(run.err))
+            FUZZ_CHECK(line.rfind("tavik-cli: magic: ", 0) == 0);
+        if (run.status == 2) FUZZ_CHECK(run.out.empty() && !run.err.empty());
+        if (run.status == 0) FUZZ_CHECK(run.err.empty() && !run.out.empty());
+        return;
+    }
+    checkStatus(run);
 }
 
 constexpr std::array<const char*, 5> Types = {"float", "int64", "simd32", "simd16", "simd8"};
 constexpr std::array<const char*, 4> Pieces = {"empty", "all", "white", "black"};
 constexpr std::array<const char*, 8> Mappings = {"LERF",   "BERF",   "LEFR",   "BEFR",
                                                  "LERBEF", "BERLEF", "LEFBER", "BEFLER"};
-constexpr std::array<const char*, 25> Unary = {
-    "invert",       "negate",  "increment", "decrement", "reciprocal", "inttofloat", "floattoint",
-    "shl1",         "shr1",    "shl8",      "shr8",      "flip",       "mirror",     "diagonal",
-    "antidiagonal", "reverse", "clear",     "setall",    "pi",         "e",          "inc",
-    "dec",          "neg",     "not",       "recip"};
-constexpr std::array<const char*, 11> Binary = {"assign", "add", "sub",    "mul", "mulh", "div",
-                                                "mod",    "and", "andnot", "or",  "xor"};
 constexpr std::array<std::pair<char, PieceFilter>, 6> Kinds = {{
     {'K', FEN_KINGS},
     {'Q', FEN_QUEENS},
@@ -144,9 +149,18 @@ void checkValidOptions(FuzzedDataProvider& in) {
         options.push_back("--mapping=" + anyCase(in, Mappings[pick(in, Mappings)]));
     const int steps = in.ConsumeIntegralInRange(0, 3);
     for (int i = 0; i < steps; ++i) {
-        const std::string op = in.ConsumeBool() ? anyCase(in, Unary[pick(in, Unary)])
-                                                : anyCase(in, Binary[pick(in, Binary)]) + "=" +
-                                                      in.ConsumeRandomLengthString(24);
+        // Any operation of the table, by either name, with an operand of its kind; a mask
+        // or an occupancy is read as the inputs are, which never refuses a text here.
+        const auto table = WordOperations();
+        const WordOperation& picked =
+            table[in.ConsumeIntegralInRange<std::size_t>(0, table.size() - 1)];
+        const std::string_view name =
+            !picked.shortName.empty() && in.ConsumeBool() ? picked.shortName : picked.name;
+        std::string op = anyCase(in, std::string(name));
+        if (picked.operand == OperandKind::Count)
+            op += "=" + std::to_string(in.ConsumeIntegralInRange(0, 63));
+        else if (picked.operand != OperandKind::None)
+            op += "=" + in.ConsumeRandomLengthString(24);
         options.insert(options.end(), {"--op", op});
     }
     std::vector<std::string> texts(in.ConsumeIntegralInRange(1, 4));

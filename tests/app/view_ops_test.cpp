@@ -1,6 +1,9 @@
 #include "board_fixture.h"
 
+#include "../support/lanes.h"
 #include "../support/random_words.h"
+#include "docview/OperationCommands.h"
+#include "engine/operations.h"
 #include "engine/text.h"
 #include "framework/Beep.h"
 
@@ -9,6 +12,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string_view>
 
 namespace {
 
@@ -16,21 +21,6 @@ constexpr DataType AllTypes[] = {DT_FLOAT, DT_INT64, DT_SIMD32, DT_SIMD16, DT_SI
 
 double dbl(Bitboard x) { return std::bit_cast<double>(x); }
 Bitboard bits(double d) { return std::bit_cast<Bitboard>(d); }
-
-int laneWidth(DataType t) {
-    return t == DT_SIMD32 ? 32 : t == DT_SIMD16 ? 16 : t == DT_SIMD8 ? 8 : 64;
-}
-
-// Applies f to every lane pair of x and y, lane by lane, keeping each result in its lane.
-Bitboard perLane(Bitboard x, Bitboard y, DataType t,
-                 const std::function<Bitboard(Bitboard, Bitboard)>& f) {
-    const int w = laneWidth(t);
-    const Bitboard mask = w == 64 ? ~Bitboard{0} : (Bitboard{1} << w) - 1;
-    Bitboard r = 0;
-    for (int shift = 0; shift < 64; shift += w)
-        r |= (f((x >> shift) & mask, (y >> shift) & mask) & mask) << shift;
-    return r;
-}
 
 // Moves every square (file, rank) to where the transformation puts it, one square at a time.
 Bitboard perSquare(Bitboard x, const std::function<int(int, int)>& target) {
@@ -47,74 +37,73 @@ Bitboard refFloatToInt(Bitboard x) {
     return static_cast<Bitboard>(static_cast<std::int64_t>(std::trunc(d)));
 }
 
+// The independent references, one per operation of the board window's commands, by the
+// operation's name in the engine's table.
 struct UnaryCase {
-    const char* name;
-    UINT command;
+    std::string_view name;
     std::function<Bitboard(Bitboard, DataType)> expected;
 };
 
 const std::vector<UnaryCase>& unaryCases() {
     static const std::vector<UnaryCase> cases = {
-        {"invert", ID_UNARY_INVERT, [](Bitboard x, DataType) { return ~x; }},
-        {"negate", ID_UNARY_NEGATE,
+        {"invert", [](Bitboard x, DataType) { return ~x; }},
+        {"negate",
          [](Bitboard x, DataType t) {
              return t == DT_FLOAT ? x ^ (Bitboard{1} << 63)
                                   : perLane(x, 0, t, [](Bitboard a, Bitboard) { return 0 - a; });
          }},
-        {"decrement", ID_UNARY_DECREMENT,
+        {"decrement",
          [](Bitboard x, DataType t) {
              return t == DT_FLOAT ? bits(dbl(x) - 1.0)
                                   : perLane(x, 0, t, [](Bitboard a, Bitboard) { return a - 1; });
          }},
-        {"increment", ID_UNARY_INCREMENT,
+        {"increment",
          [](Bitboard x, DataType t) {
              return t == DT_FLOAT ? bits(dbl(x) + 1.0)
                                   : perLane(x, 0, t, [](Bitboard a, Bitboard) { return a + 1; });
          }},
-        {"clear", ID_BOARD_CLEAR, [](Bitboard, DataType) { return Bitboard{0}; }},
-        {"set all", ID_BOARD_SET_ALL, [](Bitboard, DataType) { return ~Bitboard{0}; }},
-        {"shr 1", ID_SHIFT_RIGHT_1,
+        {"clear", [](Bitboard, DataType) { return Bitboard{0}; }},
+        {"setall", [](Bitboard, DataType) { return ~Bitboard{0}; }},
+        {"shr1",
          [](Bitboard x, DataType) {
              return perSquare(x & ~Bitboard{1}, [](int f, int r) { return 8 * r + f - 1; });
          }},
-        {"shl 1", ID_SHIFT_LEFT_1,
+        {"shl1",
          [](Bitboard x, DataType) {
              return perSquare(x & ~(Bitboard{1} << 63), [](int f, int r) { return 8 * r + f + 1; });
          }},
-        {"right 8", ID_SHIFT_RIGHT_8,
+        {"shr8",
          [](Bitboard x, DataType) {
              return perSquare(x & ~Bitboard{0xFF}, [](int f, int r) { return 8 * (r - 1) + f; });
          }},
-        {"left 8", ID_SHIFT_LEFT_8,
+        {"shl8",
          [](Bitboard x, DataType) {
              return perSquare(x & (~Bitboard{0} >> 8),
                               [](int f, int r) { return 8 * (r + 1) + f; });
          }},
-        {"int to float", ID_CONVERT_INT_TO_FLOAT,
+        {"inttofloat",
          [](Bitboard x, DataType) {
              return bits(static_cast<double>(static_cast<std::int64_t>(x)));
          }},
-        {"float to int", ID_CONVERT_FLOAT_TO_INT,
-         [](Bitboard x, DataType) { return refFloatToInt(x); }},
-        {"reciprocal", ID_UNARY_RECIPROCAL,
-         [](Bitboard x, DataType) { return bits(1.0 / dbl(x)); }},
-        {"pi", ID_CONST_PI, [](Bitboard, DataType) { return bits(4.0 * std::atan(1.0)); }},
-        {"e", ID_CONST_E, [](Bitboard, DataType) { return bits(std::exp(1.0)); }},
-        {"flip", ID_FLIP_VERTICAL,
+        {"floattoint", [](Bitboard x, DataType) { return refFloatToInt(x); }},
+        {"reciprocal", [](Bitboard x, DataType) { return bits(1.0 / dbl(x)); }},
+        {"pi", [](Bitboard, DataType) { return bits(4.0 * std::atan(1.0)); }},
+        {"e", [](Bitboard, DataType) { return bits(std::exp(1.0)); }},
+        {"flip",
          [](Bitboard x, DataType) {
              return perSquare(x, [](int f, int r) { return 8 * (7 - r) + f; });
          }},
-        {"antidiagonal", ID_FLIP_ANTIDIAGONAL,
+        {"antidiagonal",
          [](Bitboard x, DataType) {
              return perSquare(x, [](int f, int r) { return 8 * (7 - f) + 7 - r; });
          }},
-        {"mirror", ID_MIRROR_HORIZONTAL,
+        {"mirror",
          [](Bitboard x, DataType) {
              return perSquare(x, [](int f, int r) { return 8 * r + 7 - f; });
          }},
-        {"diagonal", ID_FLIP_DIAGONAL,
+        {"diagonal",
          [](Bitboard x, DataType) { return perSquare(x, [](int f, int r) { return 8 * f + r; }); }},
-        {"reverse", ID_REVERSE,
+        {"reverse",
          [](Bitboard x, DataType) {
              return perSquare(x, [](int f, int r) { return 63 - (8 * r + f); });
          }},
@@ -123,8 +112,7 @@ const std::vector<UnaryCase>& unaryCases() {
 }
 
 struct BinaryCase {
-    const char* name;
-    UINT code;
+    std::string_view name;
     // No value: integer division by zero, which beeps and changes nothing.
     std::function<std::optional<Bitboard>(Bitboard, Bitboard, DataType)> expected;
 };
@@ -132,42 +120,72 @@ struct BinaryCase {
 const std::vector<BinaryCase>& binaryCases() {
     using R = std::optional<Bitboard>;
     static const std::vector<BinaryCase> cases = {
-        {"add", ID_OP_ADD,
+        {"add",
          [](Bitboard x, Bitboard y, DataType t) -> R {
              return t == DT_FLOAT ? bits(dbl(x) + dbl(y))
                                   : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a + b; });
          }},
-        {"and", ID_OP_AND, [](Bitboard x, Bitboard y, DataType) -> R { return x & y; }},
-        {"assign", ID_OP_ASSIGN, [](Bitboard, Bitboard y, DataType) -> R { return y; }},
-        {"div", ID_OP_DIV,
+        {"and", [](Bitboard x, Bitboard y, DataType) -> R { return x & y; }},
+        {"assign", [](Bitboard, Bitboard y, DataType) -> R { return y; }},
+        {"div",
          [](Bitboard x, Bitboard y, DataType t) -> R {
              if (t == DT_FLOAT) return bits(dbl(x) / dbl(y));
              return y == 0 ? R{} : R{x / y};
          }},
-        {"mul", ID_OP_MUL,
+        {"mul",
          [](Bitboard x, Bitboard y, DataType t) -> R {
              return t == DT_FLOAT ? bits(dbl(x) * dbl(y))
                                   : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a * b; });
          }},
-        {"mulh", ID_OP_MULH,
+        {"mulh",
          [](Bitboard x, Bitboard y, DataType) -> R {
              return static_cast<Bitboard>((static_cast<unsigned __int128>(x) * y) >> 64);
          }},
-        {"or", ID_OP_OR, [](Bitboard x, Bitboard y, DataType) -> R { return x | y; }},
-        {"sub", ID_OP_SUB,
+        {"or", [](Bitboard x, Bitboard y, DataType) -> R { return x | y; }},
+        {"sub",
          [](Bitboard x, Bitboard y, DataType t) -> R {
              return t == DT_FLOAT ? bits(dbl(x) - dbl(y))
                                   : perLane(x, y, t, [](Bitboard a, Bitboard b) { return a - b; });
          }},
-        {"xor", ID_OP_XOR, [](Bitboard x, Bitboard y, DataType) -> R { return x ^ y; }},
-        {"andnot", ID_OP_ANDNOT, [](Bitboard x, Bitboard y, DataType) -> R { return x & ~y; }},
-        {"mod", ID_OP_MOD,
+        {"xor", [](Bitboard x, Bitboard y, DataType) -> R { return x ^ y; }},
+        {"andnot", [](Bitboard x, Bitboard y, DataType) -> R { return x & ~y; }},
+        {"mod",
          [](Bitboard x, Bitboard y, DataType t) -> R {
              if (t == DT_FLOAT) return bits(std::fmod(dbl(x), dbl(y)));
              return y == 0 ? R{} : R{x % y};
          }},
     };
     return cases;
+}
+
+// Returns the command that runs the operation of that name.
+UINT commandOf(std::string_view operation) {
+    for (const OperationCommand& c : OperationCommands)
+        if (c.operation == operation) return c.id;
+    ADD_FAILURE() << "no command runs " << operation;
+    return 0;
+}
+
+// The commands, the engine's table and the references here name the same operations, and
+// the references without an operand are those of the operations that take none.
+TEST(OperationCommands, EachRunsAnOperationOfTheTableWithAReferenceHere) {
+    std::set<std::string_view> unary, binary, commanded;
+    for (const UnaryCase& c : unaryCases())
+        unary.insert(c.name);
+    for (const BinaryCase& c : binaryCases())
+        binary.insert(c.name);
+    std::set<UINT> ids;
+    for (const OperationCommand& c : OperationCommands) {
+        SCOPED_TRACE(c.operation);
+        EXPECT_TRUE(ids.insert(c.id).second) << "a second row for command " << c.id;
+        const WordOperation* op = FindWordOperation(c.operation);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->name, c.operation);
+        commanded.insert(c.operation);
+        EXPECT_EQ((op->operand == OperandKind::None ? unary : binary).count(c.operation), 1u);
+    }
+    unary.merge(binary);
+    EXPECT_EQ(unary, commanded);
 }
 
 class ViewOpsTest : public BoardTest {
@@ -192,7 +210,7 @@ TEST_F(ViewOpsTest, EveryUnaryCommandMatchesItsReferenceUnderEveryDataType) {
             frame()->m_dataType = t;
             for (Bitboard x : words) {
                 m_doc->m_bitboard = x;
-                menuCommand(c.command);
+                menuCommand(commandOf(c.name));
                 ASSERT_EQ(m_doc->m_bitboard, c.expected(x, t)) << std::hex << x;
             }
         }
@@ -215,7 +233,7 @@ TEST_F(ViewOpsTest, EveryBinaryCodeMatchesItsReferenceUnderEveryDataType) {
                     const Bitboard x = words[i];
                     m_doc->m_bitboard = x;
                     frame()->m_operand = y;
-                    frameCode(c.code);
+                    frameCode(commandOf(c.name));
                     const std::optional<Bitboard> expected = c.expected(x, y, t);
                     if (!expected) ++beeps;
                     // Of two NaN operands, which payload the hardware keeps is not defined.
@@ -372,12 +390,12 @@ TEST_F(ViewOpsTest, UnaryCommandsAreEnabledExactlyWhileABoardWindowIsActive) {
         return state.Enabled();
     };
     for (const UnaryCase& c : unaryCases())
-        EXPECT_TRUE(enabled(c.command)) << c.name;
+        EXPECT_TRUE(enabled(commandOf(c.name))) << c.name;
     m_app->CloseAllDocuments(FALSE);
     Pump();
     ASSERT_EQ(activeChild(), nullptr);
     for (const UnaryCase& c : unaryCases())
-        EXPECT_FALSE(enabled(c.command)) << c.name;
+        EXPECT_FALSE(enabled(commandOf(c.name))) << c.name;
 }
 
 TEST(FormatDoubleOperand, WritesTheUsualTextWhereItReadsBack) {

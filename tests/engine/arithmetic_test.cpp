@@ -1,5 +1,6 @@
 #include "engine/arithmetic.h"
 
+#include "../support/lanes.h"
 #include "../support/random_words.h"
 
 #include <gtest/gtest.h>
@@ -14,34 +15,13 @@ static_assert(simdAdd8(~Bitboard{0}, LANE_ONES_8) == 0);
 static_assert(mulHigh(~Bitboard{0}, ~Bitboard{0}) == 0xFFFFFFFFFFFFFFFE);
 static_assert(floatToInt(fromDouble(-2.9)) == 0xFFFFFFFFFFFFFFFE);
 
-// Applies op to every lane of width `bits` separately: the naive reference.
-template <typename Op>
-Bitboard perLane(Bitboard x, Bitboard y, int bits, Op op) {
-    const Bitboard mask = bits == 64 ? ~Bitboard{0} : (Bitboard{1} << bits) - 1;
-    Bitboard result = 0;
-    for (int shift = 0; shift < 64; shift += bits) {
-        const Bitboard lane = op((x >> shift) & mask, (y >> shift) & mask) & mask;
-        result |= lane << shift;
-    }
-    return result;
-}
-
-int bitsOf(DataType t) {
-    switch (t) {
-    case DT_SIMD32: return 32;
-    case DT_SIMD16: return 16;
-    case DT_SIMD8: return 8;
-    default: return 64;
-    }
-}
-
 const DataType IntegerTypes[] = {DT_INT64, DT_SIMD32, DT_SIMD16, DT_SIMD8};
 
 TEST(LaneArithmetic, MatchesPerLaneReferenceOnRandomWords) {
     const auto words = randomWords(4000);
     for (const DataType t : IntegerTypes) {
         SCOPED_TRACE(t);
-        const int bits = bitsOf(t);
+        const int bits = laneBits(t);
         for (std::size_t i = 0; i + 1 < words.size(); ++i) {
             const Bitboard x = words[i], y = words[i + 1];
             ASSERT_EQ(typedAdd(x, y, t),
