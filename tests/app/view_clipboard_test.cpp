@@ -335,6 +335,9 @@ TEST_F(ClipboardTest, FenButtonsWithStaleFlagsLeaveTheBoardAlone) {
         EXPECT_EQ(Pressed(), c.pressed);
         EXPECT_EQ(m_doc->m_strLocalFen, "");
         EXPECT_TRUE(activeView()->PendingInvalidRegion().isEmpty());
+        // The click found no placement: the buttons grey at once, with no activation change.
+        EXPECT_FALSE(g_clipboardHasFen);
+        EXPECT_FALSE(FenEnabled());
     }
     // With the FEN still there the same click reads it and takes the empty squares.
     Offer(kStart);
