@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QSlider>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace {
 
@@ -81,6 +82,53 @@ TEST_F(FrameTest, CreationLaysEveryControlOverItsSlot) {
 
     EXPECT_TRUE(Checked(bar, ID_TYPE_INT64));
     EXPECT_FALSE(Checked(bar, ID_TYPE_FLOAT));
+}
+
+// The bars' tooltips and fly-by prompts cover the controls laid on them: the mouse over the
+// operand box (its edit field and arrow too), the FEN box or the slider.
+TEST_F(FrameTest, TheControlsShowTheirTooltipsAndPromptsUnderTheMouse) {
+    CommandLogFrame* f = frame();
+    const std::string operandTip = "Choose/Assign Operand [Ctrl Down] / [F2] ",
+                      operandPrompt =
+                          "Select a Bitboard as Second Operand [Ctrl Down]  - [F2]  Assignment";
+    const std::string fenTip = "Choose from Fen-Clipboard [Alt F]",
+                      fenPrompt = "Choose from Fen-Clipboard  [Alt F]";
+    const struct {
+        const char* name;
+        QWidget* widget;
+        std::string tooltip, prompt;
+    } cases[] = {
+        {"operand box's edit field", f->m_wndOperandCombo.EditWidget(), operandTip, operandPrompt},
+        {"operand box's arrow", f->m_wndOperandCombo.ButtonWidget(), operandTip, operandPrompt},
+        {"FEN box", f->m_wndFenCombo.Widget(), fenTip, fenPrompt},
+        {"speed slider", f->m_wndSpeedSlider.Slider(), "Animation Speed",
+         "Auto-Operand Animation Speed"},
+    };
+    QWidget* elsewhere = view()->Widget();
+    QWindow* window = main()->Widget()->windowHandle();
+    const auto moveTo = [&](QWidget* w, QPoint at) {
+        QTest::mouseMove(window, w->mapTo(main()->Widget(), at));
+        Pump();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.widget && c.widget->isVisible());
+        moveTo(elsewhere, QPoint(5, 5));
+        ASSERT_EQ(main()->m_wndStatusBar.GetPaneText(0), "ready");
+        const QPoint at(c.widget->width() / 2, c.widget->height() / 2);
+        moveTo(c.widget, at);
+        const QWidget* hit = QApplication::widgetAt(c.widget->mapToGlobal(at));
+        ASSERT_TRUE(hit == c.widget || c.widget->isAncestorOf(hit));
+        EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), c.prompt);
+        // The tooltip shows what the window system's tooltip of the bar would.
+        QHelpEvent help(QEvent::ToolTip, at, c.widget->mapToGlobal(at));
+        QApplication::sendEvent(c.widget, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().toStdString(), c.tooltip);
+        QToolTip::hideText();
+        moveTo(elsewhere, QPoint(5, 5));
+        EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), "ready");
+    }
 }
 
 TEST_F(FrameTest, TheSliderSetsTheSpeedAsItMoves) {
