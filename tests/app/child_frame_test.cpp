@@ -131,6 +131,66 @@ TEST_F(FrameTest, TheControlsShowTheirTooltipsAndPromptsUnderTheMouse) {
     }
 }
 
+// The window system's keys of every board window: Ctrl+F6 and Ctrl+Shift+F6 step through
+// the windows, Ctrl+F4 closes the active one, whether the view, the operand box or the FEN
+// box has the focus.
+TEST_F(FrameTest, TheWindowKeysWorkFromTheViewAndBothBoxes) {
+    OpenBoard();
+    OpenBoard();
+    const auto focusIn = [this](const char* where) {
+        auto* child = static_cast<CChildFrame*>(main()->MDIGetActive());
+        ASSERT_NE(child, nullptr);
+        const std::string w = where;
+        if (w == "view") {
+            QApplication::setActiveWindow(main()->Widget());
+            child->GetActiveView()->SetFocus();
+            Pump();
+        } else if (w == "operand box") {
+            Click(child->m_wndOperandCombo.EditWidget(), QPoint(5, 5));
+        } else {
+            child->m_wndFenCombo.SetFocus();
+            Pump();
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && child->SubWindow()->isAncestorOf(focus)) << where;
+    };
+    for (const char* where : {"view", "operand box", "FEN box"}) {
+        SCOPED_TRACE(where);
+        const std::vector<CMDIChildWnd*> windows = main()->Children();
+        ASSERT_EQ(windows.size(), 3u);
+        CMDIChildWnd* start = main()->MDIGetActive();
+        std::vector<CMDIChildWnd*> visited{start};
+        for (int i = 0; i < 3; ++i) {
+            focusIn(where);
+            Key(Qt::Key_F6, Qt::ControlModifier);
+            visited.push_back(main()->MDIGetActive());
+        }
+        EXPECT_EQ(visited.back(), start) << "three steps come round";
+        EXPECT_TRUE(std::is_permutation(visited.begin() + 1, visited.end(), windows.begin()));
+        focusIn(where);
+        Key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(main()->MDIGetActive(), visited[2]) << "back one step";
+        focusIn(where);
+        Key(Qt::Key_F6, Qt::ControlModifier);
+        EXPECT_EQ(main()->MDIGetActive(), start);
+        // F6 and Shift+F6 stay the pane commands' keys, which move nothing here.
+        for (const Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            focusIn(where);
+            Key(Qt::Key_F6, mods);
+            EXPECT_EQ(main()->MDIGetActive(), start);
+        }
+        // Ctrl+F4 closes the active window and leaves the other two.
+        focusIn(where);
+        Key(Qt::Key_F4, Qt::ControlModifier);
+        const std::vector<CMDIChildWnd*> left = main()->Children();
+        EXPECT_EQ(left.size(), 2u);
+        EXPECT_EQ(documents().size(), 2u) << "its document closes with it";
+        EXPECT_EQ(std::find(left.begin(), left.end(), start), left.end());
+        if (left.size() == 2u) OpenBoard();
+    }
+}
+
 TEST_F(FrameTest, TheSliderSetsTheSpeedAsItMoves) {
     QSlider* slider = frame()->m_wndSpeedSlider.Slider();
     slider->setFocus(Qt::MouseFocusReason);
