@@ -22,7 +22,8 @@
 
 #include <algorithm>
 
-void InstallFrameEventBridge(CWnd* wnd, QWidget* widget); // FrameWnd.cpp
+void InstallFrameEventBridge(CWnd* wnd, QWidget* widget);        // FrameWnd.cpp
+void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub); // WindowMenu.cpp
 
 namespace {
 
@@ -416,6 +417,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent
     AttachWidget(m_mainWindow, parent, nIDResource);
     m_ownsWidget = false; // the sub-window owns it
     InstallFrameEventBridge(this, m_subWindow);
+    InstallWindowMenu(this, m_subWindow);
     if (context && context->m_pNewDocTemplate) m_hMenuShared = context->m_pNewDocTemplate->Menu();
     if (SendMessage(WM_CREATE) == -1 || !CreateView(context)) {
         DestroyWindow();

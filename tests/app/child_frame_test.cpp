@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolTip>
@@ -189,6 +190,48 @@ TEST_F(FrameTest, TheWindowKeysWorkFromTheViewAndBothBoxes) {
         EXPECT_EQ(std::find(left.begin(), left.end(), start), left.end());
         if (left.size() == 2u) OpenBoard();
     }
+}
+
+// The window menu names the keys and shows the framework's prompts while the mouse is over
+// its items; Next activates the next window.
+TEST_F(FrameTest, TheWindowMenuShowsThePromptsAndNamesTheKeys) {
+    OpenBoard();
+    CMDIChildWnd* start = main()->MDIGetActive();
+    QMdiSubWindow* sub = start->SubWindow();
+    sub->showSystemMenu();
+    Pump();
+    QMenu* menu = sub->systemMenu();
+    ASSERT_TRUE(menu->isVisible());
+    const struct {
+        const char* text;
+        const char* prompt;
+    } items[] = {
+        {"&Restore", "Restore the window to normal size"},
+        {"&Move", "Change the window position"},
+        {"&Size", "Change the window size"},
+        {"Mi&nimize", "Reduce the window to an icon"},
+        {"Ma&ximize", "Enlarge the window to full size"},
+        {"&Close\tCtrl+F4", "Close the active window and prompts to save the documents"},
+        {"Nex&t\tCtrl+F6", "Switch to the next document window"},
+    };
+    std::vector<QAction*> actions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) actions.push_back(a);
+    ASSERT_EQ(actions.size(), std::size(items));
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(items[i].text);
+        EXPECT_EQ(actions[i]->text().toStdString(), items[i].text);
+        EXPECT_TRUE(actions[i]->shortcut().isEmpty()) << "the key path owns the keys";
+        QTest::mouseMove(menu->windowHandle(), menu->actionGeometry(actions[i]).center());
+        Pump();
+        EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), items[i].prompt);
+    }
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(actions.back()).center());
+    Pump();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_NE(main()->MDIGetActive(), start);
+    EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), "ready");
 }
 
 TEST_F(FrameTest, TheSliderSetsTheSpeedAsItMoves) {
