@@ -85,6 +85,27 @@ TEST_F(FrameTest, CreationLaysEveryControlOverItsSlot) {
     EXPECT_FALSE(Checked(bar, ID_TYPE_FLOAT));
 }
 
+// The slider's rule starts from its slot as the bar stands when the slider is placed, before
+// Assign gets its arrow: at the bar's pitch (23-pixel buttons, 6-pixel separators, from x 4)
+// the slot is the 24th button, after four separators. The arrow moves the slot on later;
+// the slider stays.
+TEST_F(FrameTest, TheSliderStandsWhereItsRuleTakesItFromTheSlotAtThatMoment) {
+    CToolBar& bar = frame()->m_wndOperandBar;
+    const int buttonsBefore = 23, separatorsBefore = 4;
+    const CRect slotThen(4 + 23 * buttonsBefore + 6 * separatorsBefore, 4,
+                         4 + 23 * (buttonsBefore + 1) + 6 * separatorsBefore, 27);
+    EXPECT_EQ(slotThen, CRect(557, 4, 580, 27));
+    // Every item before the slot keeps the pitch but Assign, which the arrow widens.
+    const int arrow = itemRect(bar, ID_BINARY_ASSIGN).Width() - 23;
+    EXPECT_GT(arrow, 0);
+    EXPECT_EQ(itemRect(bar, ID_AUTO_SPEED),
+              CRect(slotThen.left + arrow, 4, slotThen.right + arrow, 27));
+    EXPECT_EQ(itemRect(bar, ID_AUTO_REPEAT).right, itemRect(bar, ID_AUTO_SPEED).left);
+    const CRect slider = geometry(frame()->m_wndSpeedSlider.Widget());
+    EXPECT_EQ(slider,
+              CRect(slotThen.left + 12, slotThen.top, slotThen.right + 80, slotThen.bottom - 2));
+}
+
 // The bars' tooltips and fly-by prompts cover the controls laid on them: the mouse over the
 // operand box (its edit field and arrow too), the FEN box or the slider.
 TEST_F(FrameTest, TheControlsShowTheirTooltipsAndPromptsUnderTheMouse) {
