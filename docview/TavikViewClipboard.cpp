@@ -97,14 +97,17 @@ bool CTavikView::PasteFromClipboard(PieceFilter fenMask) {
 
 // Looks at the clipboard again before reading it: the flag may be stale (the operand box's
 // own Copy or a background program changed the clipboard), and a FEN button must never
-// replace the word with a number.
+// replace the word with a number. The flag takes what the look found, so that the buttons
+// grey at once when the placement has gone.
 bool CTavikView::ApplyFenFilter(PieceFilter fenMask) {
     CTavikDoc* doc = GetDocument();
     if (doc->HasLocalFen()) {
         doc->ReapplyLocalFen(fenMask, GetDataType());
         return true;
     }
-    return g_clipboardHasFen && ClipboardHoldsFen() && PasteFromClipboard(fenMask);
+    if (!g_clipboardHasFen) return false;
+    g_clipboardHasFen = ClipboardHoldsFen();
+    return g_clipboardHasFen && PasteFromClipboard(fenMask);
 }
 
 bool CTavikView::CanPasteFen() const { return g_clipboardHasFen || GetDocument()->HasLocalFen(); }

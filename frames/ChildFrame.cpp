@@ -144,8 +144,8 @@ int CChildFrame::OnCreate() {
         slot.right += 80;
         slot.bottom -= 2;
         m_wndSpeedSlider.Create(SliderStyle, slot, &m_wndOperandBar, ID_AUTO_SPEED);
-        m_wndSpeedSlider.SetRange(1, 799, FALSE);
-        m_wndSpeedSlider.SetPos(800 - m_nSpeed);
+        m_wndSpeedSlider.SetRange(SpeedMin, SpeedMax, FALSE);
+        m_wndSpeedSlider.SetPos(SpeedSliderSum - m_nSpeed);
         m_wndSpeedSlider.SetTicFreq(100);
     }
 
@@ -202,6 +202,6 @@ BOOL CChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CChildFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         hdr && hdr->idFrom == ID_AUTO_SPEED)
-        m_nSpeed = 800 - m_wndSpeedSlider.GetPos();
+        m_nSpeed = SpeedSliderSum - m_wndSpeedSlider.GetPos();
     return CMDIChildWnd::OnNotify(wParam, lParam, result);
 }

@@ -12,6 +12,14 @@
 
 #include <string>
 
+// The animation speed scale: a speed runs from 1 (fastest) to SpeedMax, the slider shows
+// SpeedSliderSum - speed, so that right is faster, and a window starts at SpeedInitial.
+inline constexpr int SpeedMin = 1;
+inline constexpr int SpeedMax = 799;
+inline constexpr int SpeedInitial = 399;
+inline constexpr int SpeedSliderSum = SpeedMax + SpeedMin;
+static_assert(SpeedSliderSum == 800);
+
 class CChildFrame : public CMDIChildWnd {
 public:
     CToolBar m_wndOperandBar;
@@ -24,7 +32,7 @@ public:
     std::string m_strFen;
     UINT m_nTimerId = 0;
     DataType m_dataType = DT_INT64;
-    int m_nSpeed = 399;
+    int m_nSpeed = SpeedInitial;
     Bitboard m_operand = 0;
     UINT m_nCommand = ID_OPERAND_PLACEHOLDER;
     UINT m_nLastCommand = ID_OPERAND_PLACEHOLDER;
@@ -64,7 +72,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Returns the period between two runs of a repeated command at the current speed.
-    UINT RepeatPeriod() const { return static_cast<UINT>(m_nSpeed * m_nSpeed / 799); }
+    UINT RepeatPeriod() const { return static_cast<UINT>(m_nSpeed * m_nSpeed / SpeedMax); }
 
 protected:
     const MessageMap* GetMessageMap() const override;

@@ -6,7 +6,6 @@
 #include "OperandFilter.h"
 #include "TavikApp.h"
 
-#include "docview/TavikDoc.h"
 #include "engine/text.h"
 #include "framework/Accelerators.h"
 #include "framework/WinApp.h"
@@ -64,16 +63,6 @@ constexpr const char* DefaultReselect = "0x0101010101010101 - A-File";
 bool isHeader(const std::string& text) { return !text.empty() && text[0] == '_'; }
 
 } // namespace
-
-void CTavikApp::AddDocumentHistory(CComboBox& combo) {
-    if (!m_pDocTemplate) return;
-    for (CDocument* d : m_pDocTemplate->Documents()) {
-        const auto* doc = dynamic_cast<const CTavikDoc*>(d);
-        if (!doc || doc->m_bitboard == 0) continue;
-        const std::string entry = doc->MakeHistoryEntry(FormatBitboardHex(doc->m_bitboard));
-        if (combo.FindStringExact(-1, entry) == CB_ERR) combo.InsertString(1, entry);
-    }
-}
 
 void CChildFrame::AddDocumentHistory() {
     if (auto* app = dynamic_cast<CTavikApp*>(AfxGetApp()))

@@ -6,6 +6,8 @@
 
 #include "docview/TavikDoc.h"
 #include "docview/TavikView.h"
+#include "engine/text.h"
+#include "framework/ComboBox.h"
 #include "resources/resources.h"
 
 #include <QApplication>
@@ -70,6 +72,18 @@ BOOL CTavikApp::InitInstance() {
 int CTavikApp::ExitInstance() {
     m_font.DeleteObject();
     return CWinApp::ExitInstance();
+}
+
+// Inserts after the first header, so the document last in the template's order stands first;
+// entries of earlier words and titles stay.
+void CTavikApp::AddDocumentHistory(CComboBox& combo) {
+    if (!m_pDocTemplate) return;
+    for (CDocument* d : m_pDocTemplate->Documents()) {
+        const auto* doc = dynamic_cast<const CTavikDoc*>(d);
+        if (!doc || doc->m_bitboard == 0) continue;
+        const std::string entry = doc->MakeHistoryEntry(FormatBitboardHex(doc->m_bitboard));
+        if (combo.FindStringExact(-1, entry) == CB_ERR) combo.InsertString(1, entry);
+    }
 }
 
 void CTavikApp::OnAppAbout() {

@@ -3,6 +3,7 @@
 // system's order.
 #include "Accelerators.h"
 
+#include "FrameWnd.h"
 #include "MessageQueue.h"
 #include "WinApp.h"
 #include "Wnd.h"
@@ -183,6 +184,13 @@ UINT acceleratorFor(const QWidget* target, const KeyStroke& key) {
     return MatchAccelerator(*table, key);
 }
 
+// Returns true for the MDI area's window keys (Ctrl+F4, Ctrl+F6, Ctrl+Shift+F6) pressed
+// inside the main window; an accelerator with the same key goes first.
+bool isMdiSysKey(const QWidget* target, const KeyStroke& key) {
+    if (!key.control || key.alt || !insideMainWindow(target)) return false;
+    return (key.vk == VK_F4 && !key.shift) || key.vk == VK_F6;
+}
+
 // Offers the key message to the window and then its parents; true if one consumed it.
 bool preTranslate(CWnd* wnd, MSG& msg) {
     while (wnd) {
@@ -237,6 +245,10 @@ bool runKeyPath(QWidget* target, const KeyStroke& key) {
             main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
         return true;
     }
+    if (isMdiSysKey(target, key)) {
+        if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
+            if (main->TranslateMDISysAccel(key.vk, key.shift, key.control, key.alt)) return true;
+    }
     return deliverPlain(wnd, own, handle, keyDown, key);
 }
 
@@ -286,7 +298,7 @@ protected:
         if (key.vk == 0 && key.ch == 0) return false;
         if (type == QEvent::ShortcutOverride) {
             // Claiming the key keeps Qt's shortcuts and controls from taking an accelerator.
-            if (!acceleratorFor(target, key)) return false;
+            if (!acceleratorFor(target, key) && !isMdiSysKey(target, key)) return false;
             ev->accept();
             return true;
         }

@@ -25,6 +25,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Updates the state of every item through target's command route (idle time).
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
+    // Gives a control laid on the bar (a combobox, a slider) the tooltip and the fly-by
+    // prompt of its control id, with CBRS_TOOLTIPS and CBRS_FLYBY as the buttons have
+    // them; the pointer over any part of the control counts.
+    void OnChildCreated(CWnd* child) override;
     DWORD GetBarStyle() const { return m_barStyle; }
     void SetBarStyle(DWORD style) { m_barStyle = style; }
     void EnableDocking(DWORD alignments) { m_dockAlignments = alignments; }

@@ -113,6 +113,10 @@ public:
 
     CFrameWnd* GetActiveFrame() override;
     CView* GetActiveView() const override;
+    // The MDI area's own keys, tried after the accelerators: Ctrl+F4 sends SC_CLOSE to the
+    // active child, Ctrl+F6 SC_NEXTWINDOW and Ctrl+Shift+F6 SC_PREVWINDOW. Returns true when
+    // the key was one of them and a child was active.
+    bool TranslateMDISysAccel(UINT vk, bool shift, bool control, bool alt);
     bool OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) override;
     void OnIdleUpdateCmdUI() override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
@@ -158,6 +162,9 @@ public:
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     void InitialUpdateFrame(CDocument* doc, BOOL makeVisible) override;
     BOOL DestroyWindow() override;
+    // WM_SYSCOMMAND: SC_CLOSE closes the window as its close box does, SC_NEXTWINDOW and
+    // SC_PREVWINDOW activate the next and the previous window of the MDI area.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
 protected:

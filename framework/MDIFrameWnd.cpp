@@ -22,7 +22,8 @@
 
 #include <algorithm>
 
-void InstallFrameEventBridge(CWnd* wnd, QWidget* widget); // FrameWnd.cpp
+void InstallFrameEventBridge(CWnd* wnd, QWidget* widget);        // FrameWnd.cpp
+void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub); // WindowMenu.cpp
 
 namespace {
 
@@ -235,6 +236,17 @@ void CMDIFrameWnd::MDIIconArrange() {
         }
 }
 
+bool CMDIFrameWnd::TranslateMDISysAccel(UINT vk, bool shift, bool control, bool alt) {
+    if (!control || alt) return false;
+    UINT command = 0;
+    if (vk == VK_F4 && !shift) command = SC_CLOSE;
+    if (vk == VK_F6) command = shift ? SC_PREVWINDOW : SC_NEXTWINDOW;
+    CMDIChildWnd* child = MDIGetActive();
+    if (command == 0 || !child) return false;
+    child->SendMessage(WM_SYSCOMMAND, command, 0);
+    return true;
+}
+
 void CMDIFrameWnd::MDINext(bool previous) {
     if (previous) {
         m_mdiArea->activatePreviousSubWindow();
@@ -405,6 +417,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CMDIFrameWnd* parent
     AttachWidget(m_mainWindow, parent, nIDResource);
     m_ownsWidget = false; // the sub-window owns it
     InstallFrameEventBridge(this, m_subWindow);
+    InstallWindowMenu(this, m_subWindow);
     if (context && context->m_pNewDocTemplate) m_hMenuShared = context->m_pNewDocTemplate->Menu();
     if (SendMessage(WM_CREATE) == -1 || !CreateView(context)) {
         DestroyWindow();
@@ -471,6 +484,22 @@ BOOL CMDIChildWnd::DestroyWindow() {
             child->OnUpdateFrameTitle(TRUE);
     }
     return result;
+}
+
+LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_SYSCOMMAND) return CFrameWnd::WindowProc(message, wParam, lParam);
+    // The low four bits of a system command are the window system's own.
+    switch (static_cast<UINT>(wParam) & 0xFFF0) {
+    case SC_CLOSE: SendMessage(WM_CLOSE); break;
+    case SC_NEXTWINDOW:
+        if (m_mdiFrame) m_mdiFrame->MDINext(false);
+        break;
+    case SC_PREVWINDOW:
+        if (m_mdiFrame) m_mdiFrame->MDINext(true);
+        break;
+    default: break;
+    }
+    return 0;
 }
 
 void CMDIChildWnd::PostNcDestroy() { delete this; }

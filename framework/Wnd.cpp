@@ -131,7 +131,10 @@ void CWnd::registerWidget(QWidget* w) {
     m_widget = w;
     w->setProperty(WndProperty, QVariant::fromValue(static_cast<void*>(this)));
     m_hWnd = MessageQueue::Instance().Register(this);
-    if (m_parent) m_parent->m_children.push_back(this);
+    if (m_parent) {
+        m_parent->m_children.push_back(this);
+        m_parent->OnChildCreated(this);
+    }
 }
 
 BOOL CWnd::Create(CWnd* parent, const CRect& rect, DWORD style, UINT id) {

@@ -93,6 +93,10 @@ public:
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Tells a parent that a child window now stands on it, with its widget and control id,
+    // as the window system's parent notification of a child's creation does.
+    virtual void OnChildCreated(CWnd* /*child*/) {}
+
     // Message handlers.
     virtual int OnCreate() { return 0; }
     virtual void OnDestroy() {}

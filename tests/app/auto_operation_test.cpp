@@ -370,6 +370,33 @@ TEST_F(AutoTest, DivAndModAreEnabledUnderFloatAndInt64Only) {
     }
 }
 
+// A repeated division by 0 beeps at every repetition and never touches the word.
+TEST_F(AutoTest, AnAnimatedDivisionByZeroBeepsAtEveryRepetition) {
+    for (const Binary& b : {Binaries[4], Binaries[5]}) {
+        SCOPED_TRACE(b.command);
+        m_doc->m_bitboard = 0xFF;
+        frame()->SetOperandFromText("0");
+        int beeps = BeepCount();
+        ClickButton(binaryBar(), b.command);
+        EXPECT_EQ(BeepCount() - beeps, 1);
+        Advance(320);
+        ASSERT_EQ(frame()->m_nLastCommand, b.code);
+        ClickButton(operandBar(), ID_AUTO_REPEAT);
+        beeps = BeepCount();
+        Run(50); // the first run
+        EXPECT_EQ(BeepCount() - beeps, 1);
+        const int period = static_cast<int>(frame()->RepeatPeriod());
+        for (int i = 2; i <= 5; ++i) {
+            Run(period);
+            EXPECT_EQ(BeepCount() - beeps, i);
+        }
+        EXPECT_EQ(m_doc->m_bitboard, 0xFFu);
+        EXPECT_TRUE(frame()->m_bAutoActive);
+        ClickButton(operandBar(), ID_AUTO_STOP);
+        EXPECT_FALSE(frame()->m_bAutoActive);
+    }
+}
+
 } // namespace
 
 namespace {

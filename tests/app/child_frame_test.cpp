@@ -2,8 +2,10 @@
 #include "frame_fixture.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QSlider>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace {
 
@@ -81,6 +83,176 @@ TEST_F(FrameTest, CreationLaysEveryControlOverItsSlot) {
 
     EXPECT_TRUE(Checked(bar, ID_TYPE_INT64));
     EXPECT_FALSE(Checked(bar, ID_TYPE_FLOAT));
+}
+
+// The slider's rule starts from its slot as the bar stands when the slider is placed, before
+// Assign gets its arrow: at the bar's pitch (23-pixel buttons, 6-pixel separators, from x 4)
+// the slot is the 24th button, after four separators. The arrow moves the slot on later;
+// the slider stays.
+TEST_F(FrameTest, TheSliderStandsWhereItsRuleTakesItFromTheSlotAtThatMoment) {
+    CToolBar& bar = frame()->m_wndOperandBar;
+    const int buttonsBefore = 23, separatorsBefore = 4;
+    const CRect slotThen(4 + 23 * buttonsBefore + 6 * separatorsBefore, 4,
+                         4 + 23 * (buttonsBefore + 1) + 6 * separatorsBefore, 27);
+    EXPECT_EQ(slotThen, CRect(557, 4, 580, 27));
+    // Every item before the slot keeps the pitch but Assign, which the arrow widens.
+    const int arrow = itemRect(bar, ID_BINARY_ASSIGN).Width() - 23;
+    EXPECT_GT(arrow, 0);
+    EXPECT_EQ(itemRect(bar, ID_AUTO_SPEED),
+              CRect(slotThen.left + arrow, 4, slotThen.right + arrow, 27));
+    EXPECT_EQ(itemRect(bar, ID_AUTO_REPEAT).right, itemRect(bar, ID_AUTO_SPEED).left);
+    const CRect slider = geometry(frame()->m_wndSpeedSlider.Widget());
+    EXPECT_EQ(slider,
+              CRect(slotThen.left + 12, slotThen.top, slotThen.right + 80, slotThen.bottom - 2));
+}
+
+// The bars' tooltips and fly-by prompts cover the controls laid on them: the mouse over the
+// operand box (its edit field and arrow too), the FEN box or the slider.
+TEST_F(FrameTest, TheControlsShowTheirTooltipsAndPromptsUnderTheMouse) {
+    CommandLogFrame* f = frame();
+    const std::string operandTip = "Choose/Assign Operand [Ctrl Down] / [F2] ",
+                      operandPrompt =
+                          "Select a Bitboard as Second Operand [Ctrl Down]  - [F2]  Assignment";
+    const std::string fenTip = "Choose from Fen-Clipboard [Alt F]",
+                      fenPrompt = "Choose from Fen-Clipboard  [Alt F]";
+    const struct {
+        const char* name;
+        QWidget* widget;
+        std::string tooltip, prompt;
+    } cases[] = {
+        {"operand box's edit field", f->m_wndOperandCombo.EditWidget(), operandTip, operandPrompt},
+        {"operand box's arrow", f->m_wndOperandCombo.ButtonWidget(), operandTip, operandPrompt},
+        {"FEN box", f->m_wndFenCombo.Widget(), fenTip, fenPrompt},
+        {"speed slider", f->m_wndSpeedSlider.Slider(), "Animation Speed",
+         "Auto-Operand Animation Speed"},
+    };
+    QWidget* elsewhere = view()->Widget();
+    QWindow* window = main()->Widget()->windowHandle();
+    const auto moveTo = [&](QWidget* w, QPoint at) {
+        QTest::mouseMove(window, w->mapTo(main()->Widget(), at));
+        Pump();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.widget && c.widget->isVisible());
+        moveTo(elsewhere, QPoint(5, 5));
+        ASSERT_EQ(main()->m_wndStatusBar.GetPaneText(0), "ready");
+        const QPoint at(c.widget->width() / 2, c.widget->height() / 2);
+        moveTo(c.widget, at);
+        const QWidget* hit = QApplication::widgetAt(c.widget->mapToGlobal(at));
+        ASSERT_TRUE(hit == c.widget || c.widget->isAncestorOf(hit));
+        EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), c.prompt);
+        // The tooltip shows what the window system's tooltip of the bar would.
+        QHelpEvent help(QEvent::ToolTip, at, c.widget->mapToGlobal(at));
+        QApplication::sendEvent(c.widget, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().toStdString(), c.tooltip);
+        QToolTip::hideText();
+        moveTo(elsewhere, QPoint(5, 5));
+        EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), "ready");
+    }
+}
+
+// The window system's keys of every board window: Ctrl+F6 and Ctrl+Shift+F6 step through
+// the windows, Ctrl+F4 closes the active one, whether the view, the operand box or the FEN
+// box has the focus.
+TEST_F(FrameTest, TheWindowKeysWorkFromTheViewAndBothBoxes) {
+    OpenBoard();
+    OpenBoard();
+    const auto focusIn = [this](const char* where) {
+        auto* child = static_cast<CChildFrame*>(main()->MDIGetActive());
+        ASSERT_NE(child, nullptr);
+        const std::string w = where;
+        if (w == "view") {
+            QApplication::setActiveWindow(main()->Widget());
+            child->GetActiveView()->SetFocus();
+            Pump();
+        } else if (w == "operand box") {
+            Click(child->m_wndOperandCombo.EditWidget(), QPoint(5, 5));
+        } else {
+            child->m_wndFenCombo.SetFocus();
+            Pump();
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && child->SubWindow()->isAncestorOf(focus)) << where;
+    };
+    for (const char* where : {"view", "operand box", "FEN box"}) {
+        SCOPED_TRACE(where);
+        const std::vector<CMDIChildWnd*> windows = main()->Children();
+        ASSERT_EQ(windows.size(), 3u);
+        CMDIChildWnd* start = main()->MDIGetActive();
+        std::vector<CMDIChildWnd*> visited{start};
+        for (int i = 0; i < 3; ++i) {
+            focusIn(where);
+            Key(Qt::Key_F6, Qt::ControlModifier);
+            visited.push_back(main()->MDIGetActive());
+        }
+        EXPECT_EQ(visited.back(), start) << "three steps come round";
+        EXPECT_TRUE(std::is_permutation(visited.begin() + 1, visited.end(), windows.begin()));
+        focusIn(where);
+        Key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(main()->MDIGetActive(), visited[2]) << "back one step";
+        focusIn(where);
+        Key(Qt::Key_F6, Qt::ControlModifier);
+        EXPECT_EQ(main()->MDIGetActive(), start);
+        // F6 and Shift+F6 stay the pane commands' keys, which move nothing here.
+        for (const Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            focusIn(where);
+            Key(Qt::Key_F6, mods);
+            EXPECT_EQ(main()->MDIGetActive(), start);
+        }
+        // Ctrl+F4 closes the active window and leaves the other two.
+        focusIn(where);
+        Key(Qt::Key_F4, Qt::ControlModifier);
+        const std::vector<CMDIChildWnd*> left = main()->Children();
+        EXPECT_EQ(left.size(), 2u);
+        EXPECT_EQ(documents().size(), 2u) << "its document closes with it";
+        EXPECT_EQ(std::find(left.begin(), left.end(), start), left.end());
+        if (left.size() == 2u) OpenBoard();
+    }
+}
+
+// The window menu names the keys and shows the framework's prompts while the mouse is over
+// its items; Next activates the next window.
+TEST_F(FrameTest, TheWindowMenuShowsThePromptsAndNamesTheKeys) {
+    OpenBoard();
+    CMDIChildWnd* start = main()->MDIGetActive();
+    QMdiSubWindow* sub = start->SubWindow();
+    sub->showSystemMenu();
+    Pump();
+    QMenu* menu = sub->systemMenu();
+    ASSERT_TRUE(menu->isVisible());
+    const struct {
+        const char* text;
+        const char* prompt;
+    } items[] = {
+        {"&Restore", "Restore the window to normal size"},
+        {"&Move", "Change the window position"},
+        {"&Size", "Change the window size"},
+        {"Mi&nimize", "Reduce the window to an icon"},
+        {"Ma&ximize", "Enlarge the window to full size"},
+        {"&Close\tCtrl+F4", "Close the active window and prompts to save the documents"},
+        {"Nex&t\tCtrl+F6", "Switch to the next document window"},
+    };
+    std::vector<QAction*> actions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) actions.push_back(a);
+    ASSERT_EQ(actions.size(), std::size(items));
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(items[i].text);
+        EXPECT_EQ(actions[i]->text().toStdString(), items[i].text);
+        EXPECT_TRUE(actions[i]->shortcut().isEmpty()) << "the key path owns the keys";
+        QTest::mouseMove(menu->windowHandle(), menu->actionGeometry(actions[i]).center());
+        Pump();
+        EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), items[i].prompt);
+    }
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(actions.back()).center());
+    Pump();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_NE(main()->MDIGetActive(), start);
+    EXPECT_EQ(main()->m_wndStatusBar.GetPaneText(0), "ready");
 }
 
 TEST_F(FrameTest, TheSliderSetsTheSpeedAsItMoves) {

@@ -155,6 +155,45 @@ TEST_F(OperandTest, ARejectedCharacterInTheMiddleLeavesTheCaretWhereItWasTyped) 
     EXPECT_EQ(combo().GetWindowText(), "0xf12");
 }
 
+// Keys of other layouts type characters of two, three and four bytes in UTF-8; each goes
+// whole, with one beep, and the caret stays where it was typed, at the end and in the middle.
+TEST_F(OperandTest, ARejectedNonAsciiCharacterGoesWholeWithOneBeep) {
+    const struct {
+        const char* name;
+        Qt::Key key; // as X11 delivers the key of that character
+        const char* typed;
+    } cases[] = {
+        {"u umlaut", Qt::Key_Udiaeresis, "\u00FC"},
+        {"e acute", Qt::Key_Eacute, "\u00E9"},
+        {"section sign", Qt::Key_section, "\u00A7"},
+        {"superscript two", Qt::Key_twosuperior, "\u00B2"},
+        {"euro sign", static_cast<Qt::Key>(0x20AC), "\u20AC"},
+        {"outside the basic plane", Qt::Key_unknown, "\U0001F600"},
+    };
+    FocusBox();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool middle : {false, true}) {
+            SCOPED_TRACE(middle ? "in the middle" : "at the end");
+            combo().SetWindowText("0x1");
+            combo().SetEditSel(middle ? 2 : 3, middle ? 2 : 3);
+            const int before = Beeps();
+            for (int i = 0; i < 2; ++i) {
+                QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), c.key,
+                                    QString::fromUtf8(c.typed), Qt::NoModifier);
+                Pump();
+            }
+            EXPECT_EQ(combo().GetWindowText(), "0x1");
+            EXPECT_EQ(edit()->text(), QStringLiteral("0x1"));
+            const DWORD caret = middle ? 2 : 3;
+            EXPECT_EQ(combo().GetEditSel(), (caret << 16) | caret);
+            EXPECT_EQ(Beeps() - before, 2);
+        }
+    }
+    Type("f");
+    EXPECT_EQ(combo().GetWindowText(), "0xf1");
+}
+
 // A digit typed in the board: the view posts Choose-Assign and forwards the digit, which
 // lands in the dropped list's edit field after the focus moved there.
 TEST_F(OperandTest, AForwardedDigitStartsAnAssignment) {

@@ -335,6 +335,9 @@ TEST_F(ClipboardTest, FenButtonsWithStaleFlagsLeaveTheBoardAlone) {
         EXPECT_EQ(Pressed(), c.pressed);
         EXPECT_EQ(m_doc->m_strLocalFen, "");
         EXPECT_TRUE(activeView()->PendingInvalidRegion().isEmpty());
+        // The click found no placement: the buttons grey at once, with no activation change.
+        EXPECT_FALSE(g_clipboardHasFen);
+        EXPECT_FALSE(FenEnabled());
     }
     // With the FEN still there the same click reads it and takes the empty squares.
     Offer(kStart);
@@ -424,6 +427,11 @@ TEST_F(ClipboardTest, ActivationChangesRefreshTheClipboardFlags) {
         {"a FEN record", kStart, false, true, true},
         {"a bare placement with a line break", "8/8/8/8/8/8/8/8\n", false, true, true},
         {"a placement after a NUL", std::string(1, '\0') + "8/8/8/8/8/8/8/8 w", false, true, false},
+        // The longest placement there is, 71 characters and one more read past it: a probe
+        // that looked at fewer than 72 bytes would cut it short.
+        {"the longest placement",
+         "11111111/11111111/11111111/11111111/11111111/11111111/11111111/11111111 w - - 0 1", false,
+         true, true},
         {"a clipboard that will not open", kStart, true, false, false},
     };
     for (const auto& c : cases) {

@@ -184,11 +184,30 @@ TEST_F(ViewTest, DiscColoursAndLabelsUnderEveryDataType) {
         ASSERT_NE(label, dc->texts.end());
         EXPECT_EQ(label->text, c.label);
     }
-    // Every colour channel stays in 0..255 for every square and type.
+    // Every square under every type against the colour table written out: the two top
+    // squares and the exponent field of a double, else a ramp whose row restarts per lane.
     for (int t = DT_FLOAT; t <= DT_SIMD8; ++t)
         for (int s = 0; s < 64; ++s) {
+            SCOPED_TRACE(std::to_string(t) + " square " + std::to_string(s));
+            const int rank = s / 8, file = s % 8;
+            int r = 0, g = 0, b = 0;
+            if (t == DT_FLOAT && s == 63) {
+                r = 255;
+            } else if (t == DT_FLOAT && s == 62) {
+                r = 255, g = 13, b = 128;
+            } else if (t == DT_FLOAT && s >= 52) {
+                r = 31 * rank, g = 255 - 2 * s, b = 31 * file;
+            } else {
+                const int d = t == DT_SIMD32   ? 2 * (rank % 4)
+                              : t == DT_SIMD16 ? 6 * (rank % 2)
+                              : t == DT_SIMD8  ? 0
+                                               : rank;
+                r = 255 - 23 * d, g = 255 - 15 * (d / 3 + 7 - file), b = 255 - 32 * file;
+            }
             const COLORREF c = DiscColour(static_cast<DataType>(t), s);
-            EXPECT_EQ(c & 0xFF000000u, 0u);
+            EXPECT_EQ(GetRValue(c), r);
+            EXPECT_EQ(GetGValue(c), g);
+            EXPECT_EQ(GetBValue(c), b);
         }
 }
 
