@@ -2,16 +2,21 @@
 // versions of their images ("@2x", "@3x" next to the file) and Qt picks them by device pixel
 // ratio instead of enlarging the small picture.
 #include "framework/ControlBar.h"
+#include "framework/Dialog.h"
 #include "framework/FrameWnd.h"
 #include "framework/MessageQueue.h"
 #include "framework/ScaledImages.h"
 #include "framework/WinApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,49 @@ TEST(ScaledImages, LoadedIconsCarryEveryRatioOfEverySize) {
         EXPECT_EQ(image.size(), QSize(size * ratio, size * ratio));
         EXPECT_EQ(image.pixel(size / 2, size / 2), rgb);
     }
+}
+
+// A dialog's icon control shows the version of its image drawn for the screen's ratio at the
+// image's own size: 1 in the normal run, 2 in the run under QT_SCALE_FACTOR=2.
+TEST(ScaledImages, DialogIconsShowTheImageOfTheScreensRatio) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("icon.png"));
+    for (int ratio : {1, 2, 3}) {
+        QImage image(32 * ratio, 32 * ratio, QImage::Format_ARGB32);
+        image.fill(QColor::fromHsv(ratio * 100, 255, 200));
+        ASSERT_TRUE(image.save(ratio == 1 ? path : ScaledImagePath(path, ratio)));
+    }
+    DialogResource tmpl;
+    tmpl.id = 720;
+    tmpl.caption = "Icon";
+    tmpl.cx = 100;
+    tmpl.cy = 60;
+    DialogControlRes icon;
+    icon.kind = ControlKind::Icon;
+    icon.text = path.toStdString();
+    icon.x = icon.y = 7;
+    icon.cx = icon.cy = 20;
+    tmpl.controls.push_back(icon);
+    CWinApp app;
+    CDialog dlg(tmpl);
+    const int ratio = qCeil(qApp->devicePixelRatio());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (QDialog* w = dlg.DialogWidget()) {
+            const auto labels = w->findChildren<QLabel*>();
+            ASSERT_EQ(labels.size(), 1);
+            const QPixmap pixmap = labels.front()->pixmap();
+            EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+            EXPECT_EQ(argb(pixmap.toImage()),
+                      argb(QImage(ratio == 1 ? path : ScaledImagePath(path, ratio))));
+            EXPECT_EQ(labels.front()->size(), QSize(32, 32));
+            seen = true;
+        }
+        dlg.EndDialog(IDOK);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(seen);
 }
 
 } // namespace
