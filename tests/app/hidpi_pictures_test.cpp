@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
+#include <QtMath>
+
 #include <string>
 
 namespace {
@@ -84,6 +86,73 @@ TEST_F(HiDpiPicturesTest, WindowIconsGiveThePictureDrawnForTheRatio) {
                           argb(QImage(scaledPath(icon.imagePaths[i], ratio))));
             }
     }
+}
+
+// Whether the opaque pixels of picture appear in shot with the picture's top-left corner at.
+bool drawnAt(const QImage& shot, const QImage& picture, QPoint at) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) != 0 && shot.pixel(at.x() + x, at.y() + y) != p) return false;
+        }
+    return true;
+}
+
+// Where the opaque pixels of picture appear in shot, or (-1, -1).
+QPoint whereDrawn(const QImage& shot, const QImage& picture) {
+    for (int y = 0; y + picture.height() <= shot.height(); ++y)
+        for (int x = 0; x + picture.width() <= shot.width(); ++x)
+            if (drawnAt(shot, picture, QPoint(x, y))) return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
+// On the screen the enabled buttons show the picture of the screen's ratio one to one, and
+// not the small picture enlarged. Runs at the test screen's ratio: 1 in the normal run, 2 in
+// the run under QT_SCALE_FACTOR=2.
+TEST_F(HiDpiPicturesTest, EnabledButtonsShowThePictureOfTheScreensRatio) {
+    const int ratio = qCeil(qApp->devicePixelRatio());
+    main()->OnIdleUpdateCmdUI();
+    activeChild()->OnIdleUpdateCmdUI();
+    Pump();
+    int shown = 0;
+    for (UINT id : {IDR_UNARY_BAR, IDR_BINARY_BAR}) {
+        CToolBar& bar = id == IDR_UNARY_BAR ? main()->m_wndUnaryBar : main()->m_wndBinaryBar;
+        const ToolBarResource& res = res::ToolBar(id);
+        const QImage small = argb(QImage(scaledPath(res.imagePath, 1)));
+        const QImage strip = argb(QImage(scaledPath(res.imagePath, ratio)));
+        int image = 0;
+        for (UINT cmd : res.buttons) {
+            if (cmd == ID_SEPARATOR) continue;
+            const int k = image++;
+            QToolButton* button = bar.Button(bar.CommandToIndex(cmd));
+            ASSERT_NE(button, nullptr);
+            if (!button->isEnabled()) continue;
+            SCOPED_TRACE("button " + std::to_string(cmd) + " ratio " + std::to_string(ratio));
+            const QPixmap grabbed = button->grab();
+            EXPECT_EQ(grabbed.devicePixelRatio(), ratio);
+            const QImage shot = argb(grabbed.toImage());
+            const int w = res.imageWidth, h = res.imageHeight;
+            const QPoint at = whereDrawn(shot, strip.copy(k * w * ratio, 0, w * ratio, h * ratio));
+            EXPECT_GE(at.x(), 0);
+            // The blocky enlargement of the small picture is not what shows there: somewhere
+            // it would draw another colour, or leave the background where the picture shows.
+            if (ratio > 1 && at.x() >= 0) {
+                const QImage blocky = argb(small.copy(k * w, 0, w, h).scaled(w * ratio, h * ratio));
+                const QImage big = strip.copy(k * w * ratio, 0, w * ratio, h * ratio);
+                bool differs = false;
+                for (int y = 0; y < big.height(); ++y)
+                    for (int x = 0; x < big.width(); ++x) {
+                        const QRgb seen = shot.pixel(at.x() + x, at.y() + y);
+                        differs = differs ||
+                                  (qAlpha(blocky.pixel(x, y)) != 0 ? seen != blocky.pixel(x, y)
+                                                                   : qAlpha(big.pixel(x, y)) != 0);
+                    }
+                EXPECT_TRUE(differs);
+            }
+            ++shown;
+        }
+    }
+    EXPECT_GE(shown, 20);
 }
 
 } // namespace
