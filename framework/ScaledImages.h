@@ -24,7 +24,8 @@ QString ScaledImagePath(const QString& path, int ratio);
 std::vector<ScaledImageFile> ScaledImageFiles(const QString& path);
 
 // The icon of the slice of strip (the image at path), with the same slice of each larger
-// version of the strip (the slice's rectangle multiplied by the ratio).
+// version of the strip (the slice's rectangle multiplied by the ratio), cut when a picture of
+// a ratio above 1 is first asked for.
 QIcon StripSliceIcon(const QString& path, const QImage& strip, const QRect& slice);
 
 // Adds the image at path and each of its larger versions to icon.
