@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include "DC.h"
+#include "ScaledImages.h"
 #include "WinApp.h"
 
 #include <QDialog>
@@ -293,7 +294,11 @@ void CDialog::createControls(QDialog* dialog) {
         case ControlKind::Icon: {
             auto* label = new QLabel(dialog);
             const QPixmap image(text);
-            label->setPixmap(image);
+            // Shows the version of the image drawn for the screen's pixel ratio.
+            QIcon icon;
+            AddScaledIconFile(icon, text);
+            label->setPixmap(
+                image.isNull() ? image : icon.pixmap(image.size(), dialog->devicePixelRatioF()));
             // An icon control takes the size of its image.
             if (!image.isNull())
                 r = CRect(r.left, r.top, r.left + image.width(), r.top + image.height());

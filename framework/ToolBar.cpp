@@ -5,6 +5,7 @@
 
 #include "FrameWnd.h"
 #include "Resources.h"
+#include "ScaledImages.h"
 #include "WidgetCmdUI.h"
 
 #include <QAction>
@@ -202,7 +203,7 @@ QIcon stripIcon(const QString& path, const QImage& strip, QRect slice) {
     const auto key = std::make_tuple(path, slice.x(), slice.y(), slice.width(), slice.height());
     auto it = cache->icons.find(key);
     if (it == cache->icons.end())
-        it = cache->icons.emplace(key, QIcon(QPixmap::fromImage(strip.copy(slice)))).first;
+        it = cache->icons.emplace(key, StripSliceIcon(path, strip, slice)).first;
     return it->second;
 }
 

@@ -7,6 +7,7 @@
 #include "LockKeys.h"
 #include "MessageQueue.h"
 #include "Printing.h"
+#include "ScaledImages.h"
 #include "View.h"
 #include "Wnd.h"
 
@@ -240,7 +241,7 @@ QIcon CWinApp::LoadIcon(UINT id) const {
     QIcon icon;
     if (m_icons)
         for (const std::string& path : m_icons(id).imagePaths)
-            icon.addFile(QString::fromStdString(path));
+            AddScaledIconFile(icon, QString::fromStdString(path));
     m_loadedIcons.emplace(id, icon);
     return icon;
 }

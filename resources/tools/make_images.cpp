@@ -1,10 +1,12 @@
 // Draws the toolbar strips and icons of resources/images/ from the toolbar and icon tables,
-// one picture per command. Run it after changing a picture or a toolbar layout and check in
-// the PNG files it writes:
+// one picture per command, at device pixel ratios 1, 2 and 3 (the larger ones named with the
+// suffix "@2x" and "@3x" that Qt uses). Run it after changing a picture or a toolbar layout
+// and check in the PNG files it writes:
 //
 //   tavik_make_images OUTPUT_DIR [PREVIEW.png]
 //
-// The optional preview shows every strip enlarged eight times on a toolbar-grey background.
+// The optional preview shows every strip, each ratio in its own row, eight times its logical
+// size on a toolbar-grey background.
 #include "pictures.h"
 #include "resources/resources.h"
 
@@ -40,9 +42,13 @@ bool save(const QImage& argb, const QString& path) {
     return out.save(path, "PNG");
 }
 
-QString outputPath(const QString& dir, const std::string& resourcePath) {
-    return dir + "/" + QString::fromStdString(resourcePath.substr(2)); // drop ":/"
+QString outputPath(const QString& dir, const std::string& resourcePath, int scale) {
+    QString path = dir + "/" + QString::fromStdString(resourcePath.substr(2)); // drop ":/"
+    if (scale > 1) path.insert(path.lastIndexOf('.'), QStringLiteral("@%1x").arg(scale));
+    return path;
 }
+
+constexpr int Scales[] = {1, 2, 3};
 
 } // namespace
 
@@ -54,29 +60,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    std::vector<std::vector<QImage>> strips; // for the preview, one row per strip
+    std::vector<std::vector<Canvas>> strips; // for the preview, one row per strip
     try {
-        for (UINT id : res::ToolBarIds) {
-            const ToolBarResource& bar = res::ToolBar(id);
-            std::vector<Canvas> images;
-            for (UINT cmd : bar.buttons)
-                if (cmd != ID_SEPARATOR)
-                    images.push_back(art::ButtonPicture(cmd, bar.imageWidth, bar.imageHeight));
-            Canvas strip(static_cast<int>(images.size()) * bar.imageWidth, bar.imageHeight);
-            for (size_t k = 0; k < images.size(); ++k)
-                strip.paste(images[k], static_cast<int>(k) * bar.imageWidth, 0);
-            if (!save(strip.image(), outputPath(dir, bar.imagePath))) return 1;
-            strips.emplace_back();
-            for (const Canvas& image : images)
-                strips.back().push_back(image.image());
-        }
+        for (UINT id : res::ToolBarIds)
+            for (int scale : Scales) {
+                const ToolBarResource& bar = res::ToolBar(id);
+                std::vector<Canvas> images;
+                for (UINT cmd : bar.buttons)
+                    if (cmd != ID_SEPARATOR)
+                        images.push_back(
+                            art::ButtonPicture(cmd, bar.imageWidth, bar.imageHeight, scale));
+                Canvas strip(static_cast<int>(images.size()) * bar.imageWidth, bar.imageHeight,
+                             scale);
+                for (size_t k = 0; k < images.size(); ++k)
+                    strip.paste(images[k], static_cast<int>(k) * bar.imageWidth, 0);
+                if (!save(strip.image(), outputPath(dir, bar.imagePath, scale))) return 1;
+                strips.push_back(images);
+            }
         for (UINT id : res::IconIds) {
             const IconResource& icon = res::Icon(id);
             for (size_t k = 0; k < icon.imagePaths.size(); ++k) {
-                const int size = res::IconSizes[k];
-                const Canvas c = art::IconPicture(id, size);
-                if (!save(c.image(), outputPath(dir, icon.imagePaths[k]))) return 1;
-                strips.push_back({c.image()});
+                strips.emplace_back();
+                for (int scale : Scales) {
+                    const Canvas c = art::IconPicture(id, res::IconSizes[k], scale);
+                    if (!save(c.image(), outputPath(dir, icon.imagePaths[k], scale))) return 1;
+                    strips.back().push_back(c);
+                }
             }
         }
     } catch (const std::exception& e) {
@@ -89,7 +98,7 @@ int main(int argc, char** argv) {
         int w = 0, h = 0;
         for (const auto& row : strips) {
             int rowWidth = 0, rowHeight = 0;
-            for (const QImage& image : row) {
+            for (const Canvas& image : row) {
                 rowWidth += (image.width() + gap) * scale;
                 rowHeight = std::max(rowHeight, (image.height() + gap) * scale);
             }
@@ -102,8 +111,9 @@ int main(int argc, char** argv) {
         int y = 0;
         for (const auto& row : strips) {
             int x = 0, rowHeight = 0;
-            for (const QImage& image : row) {
-                p.drawImage(QRect(x, y, image.width() * scale, image.height() * scale), image);
+            for (const Canvas& image : row) {
+                p.drawImage(QRect(x, y, image.width() * scale, image.height() * scale),
+                            image.image());
                 x += (image.width() + gap) * scale;
                 rowHeight = std::max(rowHeight, (image.height() + gap) * scale);
             }

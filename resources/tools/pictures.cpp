@@ -51,10 +51,12 @@ const std::map<std::string, std::vector<std::string>>& symbols() {
     return s;
 }
 
-Canvas symbol(const std::string& name, char colour) { return Sprite(symbols().at(name), colour); }
+Canvas symbol(const std::string& name, char colour, int scale) {
+    return Sprite(symbols().at(name), colour, scale);
+}
 
 void drawSymbol(Canvas& c, const std::string& name, char colour) {
-    c.pasteCentred(symbol(name, colour));
+    c.pasteCentred(symbol(name, colour, c.scale()));
 }
 
 // Main toolbar ------------------------------------------------------------------------------
@@ -136,23 +138,22 @@ void drawTiled(Canvas& c, bool sideBySide) {
 
 constexpr char ARITHMETIC = 'n', LOGIC = 'm';
 
-// A one-pixel arrow head pointing along (dx, dy) with its tip at (x, y).
+// A one-pixel arrow head pointing along (dx, dy) with its tip at (x, y): two strokes of three
+// pixels back from the tip.
 void drawHead(Canvas& c, int x, int y, int dx, int dy, char colour) {
-    for (int k = 1; k <= 3; ++k) {
-        c.dot(x - k * dx - k * dy, y - k * dy + k * dx, colour);
-        c.dot(x - k * dx + k * dy, y - k * dy - k * dx, colour);
-    }
+    c.line(x - dx - dy, y - dy + dx, x - 3 * dx - 3 * dy, y - 3 * dy + 3 * dx, colour);
+    c.line(x - dx + dy, y - dy - dx, x - 3 * dx + 3 * dy, y - 3 * dy - 3 * dx, colour);
 }
 
 // The arrow of a shift: a thick arrow pointing right, turned, and the shift count.
 void drawShift(Canvas& c, int quarterTurns, const std::u16string& count) {
-    Canvas arrow(11, 9);
+    Canvas arrow(11, 9, c.scale());
     arrow.pattern(0, 0,
                   {"......K....", "......KK...", "KKKKKKKgK..", "KggggggggK.", "KgggggggggK",
                    "KggggggggK.", "KKKKKKKgK..", "......KK...", "......K...."});
     c.pasteCentred(arrow.rotated(quarterTurns), quarterTurns % 2 ? -3 : 0,
                    quarterTurns % 2 ? 0 : -3);
-    const Canvas digit = Text(count, 'K', 1, 1, true);
+    const Canvas digit = Text(count, 'K', 1, 1, true, c.scale());
     c.paste(digit, c.width() - digit.width(), c.height() - digit.height());
 }
 
@@ -160,7 +161,7 @@ void drawShift(Canvas& c, int quarterTurns, const std::u16string& count) {
 void drawReflection(Canvas& c, int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1,
                     int by1) {
     c.frame(1, 1, 14, 13, 'D');
-    Canvas axis(16, 15);
+    Canvas axis(16, 15, c.scale());
     axis.line(ax0, ay0, ax1, ay1, 'R');
     for (int k = 0; k < 16; k += 3)
         axis.dot(ax0 + (ax1 - ax0) * k / 15, ay0 + (ay1 - ay0) * k / 15, '.');
@@ -168,12 +169,10 @@ void drawReflection(Canvas& c, int ax0, int ay0, int ax1, int ay1, int bx0, int 
     c.line(bx0, by0, bx1, by1, 'n');
     const int dx = (bx1 > bx0) - (bx1 < bx0), dy = (by1 > by0) - (by1 < by0);
     if (dx != 0 && dy != 0) { // diagonal heads: two straight strokes from the tip
-        for (int k = 1; k <= 3; ++k) {
-            c.dot(bx1 - k * dx, by1, 'n');
-            c.dot(bx1, by1 - k * dy, 'n');
-            c.dot(bx0 + k * dx, by0, 'n');
-            c.dot(bx0, by0 + k * dy, 'n');
-        }
+        c.line(bx1 - dx, by1, bx1 - 3 * dx, by1, 'n');
+        c.line(bx1, by1 - dy, bx1, by1 - 3 * dy, 'n');
+        c.line(bx0 + dx, by0, bx0 + 3 * dx, by0, 'n');
+        c.line(bx0, by0 + dy, bx0, by0 + 3 * dy, 'n');
     } else {
         drawHead(c, bx1, by1, dx, dy, 'n');
         drawHead(c, bx0, by0, -dx, -dy, 'n');
@@ -181,9 +180,11 @@ void drawReflection(Canvas& c, int ax0, int ay0, int ax1, int ay1, int bx0, int 
 }
 
 void drawConversion(Canvas& c, char16_t from, char fromColour, char16_t to, char toColour) {
-    Canvas t(16, 7);
-    const Canvas a = Text(std::u16string(1, from), fromColour), arrow = Text(u"→", 'K'),
-                 b = Text(std::u16string(1, to), toColour);
+    const int s = c.scale();
+    Canvas t(16, 7, s);
+    const Canvas a = Text(std::u16string(1, from), fromColour, 1, 1, false, s),
+                 arrow = Text(u"→", 'K', 1, 1, false, s),
+                 b = Text(std::u16string(1, to), toColour, 1, 1, false, s);
     const int w = a.width() + arrow.width() + b.width() + 2;
     t.paste(a, 0, 0);
     t.paste(arrow, a.width() + 1, 0);
@@ -225,7 +226,7 @@ void drawList(Canvas& c) {
 }
 
 void drawInsert(Canvas& c, const std::u16string& number) {
-    c.paste(Text(number, 'n'), 0, 0);
+    c.paste(Text(number, 'n', 1, 1, false, c.scale()), 0, 0);
     c.fill(0, 9, 16, 7, 'W');
     c.frame(0, 9, 16, 7, 'K');
     c.pattern(9, 8, {"..K..", "..K..", "..K..", "KKKKK", ".KKK.", "..K.."});
@@ -248,7 +249,7 @@ void drawSpeed(Canvas& c) {
 }
 
 void drawDataType(Canvas& c, const std::u16string& s, char colour) {
-    c.pasteCentred(Text(s, colour, s.size() > 1 ? 1 : 2, 2));
+    c.pasteCentred(Text(s, colour, s.size() > 1 ? 1 : 2, 2, false, c.scale()));
 }
 
 // FEN toolbar --------------------------------------------------------------------------------
@@ -357,8 +358,8 @@ const std::map<UINT, std::vector<std::string>>& pieces() {
     return p;
 }
 
-Canvas smallPawn(bool black) {
-    Canvas p(7, 9);
+Canvas smallPawn(bool black, int scale) {
+    Canvas p(7, 9, scale);
     p.pattern(0, 0,
               {"..KKK..", ".KWWWK.", ".KWWWK.", "..KWK..", "..KWK..", ".KWWWK.", "KWWWWWK",
                "KWWWWWK", "KKKKKKK"});
@@ -366,8 +367,8 @@ Canvas smallPawn(bool black) {
 }
 
 void drawPawnPair(Canvas& c, bool firstBlack, bool secondBlack) {
-    c.paste(smallPawn(firstBlack), 1, 2);
-    c.paste(smallPawn(secondBlack), 9, 5);
+    c.paste(smallPawn(firstBlack, c.scale()), 1, 2);
+    c.paste(smallPawn(secondBlack, c.scale()), 9, 5);
 }
 
 void drawEmptySquares(Canvas& c) { Board(c, 1, 1, 4, 3, 'W', 'S', 'D'); }
@@ -375,8 +376,8 @@ void drawEmptySquares(Canvas& c) { Board(c, 1, 1, 4, 3, 'W', 'S', 'D'); }
 // Icons ---------------------------------------------------------------------------------------
 
 // A board with a diagonal of set bits: the application.
-Canvas applicationIcon(int size) {
-    Canvas c(size, size);
+Canvas applicationIcon(int size, int scale) {
+    Canvas c(size, size, scale);
     const int cell = size == 32 ? 3 : 1;
     const int n = 8, side = n * cell + 2, at = (size - side) / 2;
     if (size == 32) {
@@ -393,8 +394,8 @@ Canvas applicationIcon(int size) {
 }
 
 // A sheet with a folded corner that shows a board: a document.
-Canvas documentIcon(int size) {
-    Canvas c(size, size);
+Canvas documentIcon(int size, int scale) {
+    Canvas c(size, size, scale);
     const bool big = size == 32;
     const int x = big ? 4 : 1, w = big ? 24 : 14, h = size, fold = big ? 7 : 4;
     const int cx = x + w - fold; // the left edge of the folded corner
@@ -420,8 +421,8 @@ Canvas documentIcon(int size) {
 
 } // namespace
 
-Canvas ButtonPicture(UINT cmd, int w, int h) {
-    Canvas c(w, h);
+Canvas ButtonPicture(UINT cmd, int w, int h, int scale) {
+    Canvas c(w, h, scale);
     switch (cmd) {
     case ID_FILE_NEW: drawNew(c); break;
     case ID_EDIT_CUT: drawCut(c); break;
@@ -439,13 +440,13 @@ Canvas ButtonPicture(UINT cmd, int w, int h) {
     case ID_BINARY_DIV: drawSymbol(c, "/", ARITHMETIC); break;
     case ID_BINARY_MOD: drawSymbol(c, "%", ARITHMETIC); break;
     case ID_BINARY_MULH:
-        c.paste(symbol("*small", ARITHMETIC), 1, 2);
-        c.paste(Text(u"h", ARITHMETIC), w - 6, h - 8);
+        c.paste(symbol("*small", ARITHMETIC, scale), 1, 2);
+        c.paste(Text(u"h", ARITHMETIC, 1, 1, false, scale), w - 6, h - 8);
         break;
     case ID_BINARY_AND: drawSymbol(c, "&", LOGIC); break;
     case ID_BINARY_ANDNOT:
-        c.paste(symbol("&", LOGIC), 0, 3);
-        c.paste(Text(u"~", LOGIC), w - 5, -1);
+        c.paste(symbol("&", LOGIC, scale), 0, 3);
+        c.paste(Text(u"~", LOGIC, 1, 1, false, scale), w - 5, -1);
         break;
     case ID_BINARY_OR: drawSymbol(c, "|", LOGIC); break;
     case ID_BINARY_XOR: drawSymbol(c, "^", LOGIC); break;
@@ -460,7 +461,7 @@ Canvas ButtonPicture(UINT cmd, int w, int h) {
     case ID_SHIFT_LEFT_8: drawShift(c, 3, u"8"); break;
     case ID_SHIFT_RIGHT_8: drawShift(c, 1, u"8"); break;
     case ID_UNARY_INVERT: drawSymbol(c, "~", LOGIC); break;
-    case ID_UNARY_RECIPROCAL: c.pasteCentred(Text(u"1/x", ARITHMETIC)); break;
+    case ID_UNARY_RECIPROCAL: c.pasteCentred(Text(u"1/x", ARITHMETIC, 1, 1, false, scale)); break;
     case ID_CONVERT_INT_TO_FLOAT: drawConversion(c, u'i', 'n', u'f', 'p'); break;
     case ID_CONVERT_FLOAT_TO_INT: drawConversion(c, u'f', 'p', u'i', 'n'); break;
     case ID_FLIP_VERTICAL: drawReflection(c, 1, 7, 14, 7, 8, 2, 8, 12); break;
@@ -482,7 +483,7 @@ Canvas ButtonPicture(UINT cmd, int w, int h) {
         break;
     case ID_OPERAND_REINIT_LIST: {
         drawList(c);
-        Canvas mark(8, 8);
+        Canvas mark(8, 8, scale);
         mark.arc(1, 1, 6, 6, 90, 270, 2, 'g');
         mark.pattern(3, 0, {"gg.", "ggg", "gg."});
         c.paste(mark, 8, 8);
@@ -511,7 +512,7 @@ Canvas ButtonPicture(UINT cmd, int w, int h) {
     case ID_FEN_FILTER_QUEEN:
     case ID_FEN_FILTER_KING: {
         const auto& rows = pieces().at(cmd);
-        Canvas piece(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
+        Canvas piece(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()), scale);
         piece.pattern(0, 0, rows);
         c.pasteCentred(piece);
         break;
@@ -521,9 +522,9 @@ Canvas ButtonPicture(UINT cmd, int w, int h) {
     return c;
 }
 
-Canvas IconPicture(UINT id, int size) {
-    if (id == IDR_MAINFRAME) return applicationIcon(size);
-    if (id == IDR_BOARDTYPE) return documentIcon(size);
+Canvas IconPicture(UINT id, int size, int scale) {
+    if (id == IDR_MAINFRAME) return applicationIcon(size, scale);
+    if (id == IDR_BOARDTYPE) return documentIcon(size, scale);
     throw std::runtime_error("no icon " + std::to_string(id));
 }
 

@@ -6,10 +6,12 @@
 
 namespace art {
 
-// The picture of the toolbar button of cmd, w x h pixels; throws for a command without one.
-Canvas ButtonPicture(UINT cmd, int w, int h);
+// The picture of the toolbar button of cmd, w x h logical pixels at the given device pixel
+// ratio; throws for a command without one.
+Canvas ButtonPicture(UINT cmd, int w, int h, int scale = 1);
 
-// The application (IDR_MAINFRAME) or document (IDR_BOARDTYPE) icon, size x size pixels.
-Canvas IconPicture(UINT id, int size);
+// The application (IDR_MAINFRAME) or document (IDR_BOARDTYPE) icon, size x size logical
+// pixels at the given device pixel ratio.
+Canvas IconPicture(UINT id, int size, int scale = 1);
 
 } // namespace art

@@ -1,0 +1,143 @@
+#include "ScaledImages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIconEngine>
+#include <QObject>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+
+#include <map>
+#include <optional>
+#include <utility>
+
+QString ScaledImagePath(const QString& path, int ratio) {
+    const qsizetype dot = path.lastIndexOf('.');
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString suffix = QStringLiteral("@%1x").arg(ratio);
+    if (dot <= slash) return path + suffix;
+    return path.left(dot) + suffix + path.mid(dot);
+}
+
+std::vector<ScaledImageFile> ScaledImageFiles(const QString& path) {
+    std::vector<ScaledImageFile> out;
+    for (int ratio : {2, 3}) {
+        const QString scaled = ScaledImagePath(path, ratio);
+        if (QFileInfo::exists(scaled)) out.push_back({ratio, scaled});
+    }
+    return out;
+}
+
+namespace {
+
+struct ScaledStrip {
+    int ratio = 1;
+    QImage image;
+};
+
+// Returns the larger versions of the strip at path, read once for the whole program: a bar
+// slices its strip once per button, and reading the files again for each button made the
+// start-up take several times longer.
+const std::vector<ScaledStrip>& scaledStrips(const QString& path) {
+    struct StripCache : QObject {
+        std::map<QString, std::vector<ScaledStrip>> strips;
+    };
+    // The cache goes with the application object, so no image outlives it.
+    static QPointer<StripCache> cache;
+    if (!cache) {
+        cache = new StripCache;
+        cache->setParent(QCoreApplication::instance());
+    }
+    auto it = cache->strips.find(path);
+    if (it == cache->strips.end()) {
+        std::vector<ScaledStrip> strips;
+        for (const ScaledImageFile& file : ScaledImageFiles(path)) {
+            QImage image(file.path);
+            if (!image.isNull()) strips.push_back({file.ratio, std::move(image)});
+        }
+        it = cache->strips.emplace(path, std::move(strips)).first;
+    }
+    return it->second;
+}
+
+// The icon of one slice of a strip. Its larger versions are cut only when a screen of a
+// higher pixel ratio first asks for the picture, so a program on ordinary screens never
+// reads the larger files.
+class StripSliceEngine : public QIconEngine {
+public:
+    StripSliceEngine(QString path, const QImage& strip, const QRect& slice)
+        : m_path(std::move(path)), m_slice(slice), m_small(QPixmap::fromImage(strip.copy(slice))) {}
+
+    QIconEngine* clone() const override { return new StripSliceEngine(*this); }
+    QString key() const override { return QStringLiteral("StripSlice"); }
+    bool isNull() override { return m_small.isNull(); }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return m_small.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return m_small.availableSizes(mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        iconFor(painter->device()->devicePixelRatio())
+            .paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return m_small.pixmap(size, 1.0, mode, state);
+    }
+    // Receives the size in device pixels.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return iconFor(scale).pixmap(size / scale, scale, mode, state);
+    }
+    void virtual_hook(int id, void* data) override {
+        if (id == QIconEngine::ScaledPixmapHook) {
+            auto* arg = static_cast<QIconEngine::ScaledPixmapArgument*>(data);
+            arg->pixmap = scaledPixmap(arg->size, arg->mode, arg->state, arg->scale);
+            return;
+        }
+        QIconEngine::virtual_hook(id, data);
+    }
+
+private:
+    StripSliceEngine(const StripSliceEngine&) = default;
+
+    const QIcon& iconFor(qreal scale) {
+        if (scale <= 1.0) return m_small;
+        if (!m_all) {
+            m_all = m_small;
+            for (const ScaledStrip& big : scaledStrips(m_path)) {
+                const QRect bigSlice(m_slice.topLeft() * big.ratio, m_slice.size() * big.ratio);
+                // A larger strip that does not hold the slice would give a cut picture.
+                if (!big.image.rect().contains(bigSlice)) continue;
+                QPixmap pixmap = QPixmap::fromImage(big.image.copy(bigSlice));
+                pixmap.setDevicePixelRatio(big.ratio);
+                m_all->addPixmap(pixmap);
+            }
+        }
+        return *m_all;
+    }
+
+    QString m_path;
+    QRect m_slice;
+    QIcon m_small;
+    std::optional<QIcon> m_all; // with the larger versions, made at the first request for one
+};
+
+} // namespace
+
+QIcon StripSliceIcon(const QString& path, const QImage& strip, const QRect& slice) {
+    return QIcon(new StripSliceEngine(path, strip, slice));
+}
+
+void AddScaledIconFile(QIcon& icon, const QString& path) {
+    icon.addFile(path);
+    for (const ScaledImageFile& file : ScaledImageFiles(path)) {
+        QPixmap pixmap(file.path);
+        if (pixmap.isNull()) continue;
+        pixmap.setDevicePixelRatio(file.ratio);
+        icon.addPixmap(pixmap);
+    }
+}

@@ -1,0 +1,174 @@
+// Pictures for high-density screens: a toolbar button and a loaded icon carry the larger
+// versions of their images ("@2x", "@3x" next to the file) and Qt picks them by device pixel
+// ratio instead of enlarging the small picture.
+#include "framework/ControlBar.h"
+#include "framework/Dialog.h"
+#include "framework/FrameWnd.h"
+#include "framework/MessageQueue.h"
+#include "framework/ScaledImages.h"
+#include "framework/WinApp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDR_BAR = 710;
+constexpr UINT ID_FIRST = 211, ID_SECOND = 212;
+constexpr int W = 16, H = 15;
+
+// A w x h image of one colour per button, with each ratio's own mark: a dot of the colour of
+// the button's neighbour at (ratio, ratio), so that a picture taken from another version, or
+// scaled from it, is told apart.
+QImage strip(int buttons, int ratio) {
+    static const QColor colours[] = {Qt::red, Qt::darkGreen, Qt::blue};
+    QImage out(buttons * W * ratio, H * ratio, QImage::Format_ARGB32);
+    for (int b = 0; b < buttons; ++b)
+        for (int y = 0; y < H * ratio; ++y)
+            for (int x = 0; x < W * ratio; ++x)
+                out.setPixelColor(b * W * ratio + x, y,
+                                  x == ratio && y == ratio ? colours[(b + 1) % 3] : colours[b]);
+    return out;
+}
+
+QImage argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+
+class Frame : public CMDIFrameWnd {
+public:
+    explicit Frame(ToolBarResource res) : m_res(std::move(res)) {}
+    CToolBar bar;
+    int OnCreate() override {
+        if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return -1;
+        return bar.LoadToolBar(m_res) ? 0 : -1;
+    }
+
+private:
+    ToolBarResource m_res;
+};
+
+TEST(ScaledImages, PathsPutTheRatioBeforeTheExtension) {
+    EXPECT_EQ(ScaledImagePath(QStringLiteral(":/toolbars/128.png"), 2),
+              QStringLiteral(":/toolbars/128@2x.png"));
+    EXPECT_EQ(ScaledImagePath(QStringLiteral("/a.b/icon-16.png"), 3),
+              QStringLiteral("/a.b/icon-16@3x.png"));
+    EXPECT_EQ(ScaledImagePath(QStringLiteral("/a.b/strip"), 2), QStringLiteral("/a.b/strip@2x"));
+}
+
+// Each button's icon gives at every ratio the slice of that ratio's strip, with the ratio
+// set, so the style draws it one to one.
+TEST(ScaledImages, ToolbarButtonsTakeTheSliceOfTheStripOfTheScreensRatio) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("strip.png"));
+    for (int ratio : {1, 2, 3})
+        ASSERT_TRUE(strip(2, ratio).save(ratio == 1 ? path : ScaledImagePath(path, ratio)));
+    CWinApp app;
+    auto* frame =
+        new Frame({IDR_BAR, W, H, {ID_FIRST, ID_SEPARATOR, ID_SECOND}, path.toStdString()});
+    ASSERT_TRUE(frame->LoadFrame(IDR_BAR));
+    const UINT ids[] = {ID_FIRST, ID_SECOND};
+    for (int b = 0; b < 2; ++b)
+        for (int ratio : {1, 2, 3}) {
+            SCOPED_TRACE("button " + std::to_string(b) + " ratio " + std::to_string(ratio));
+            QToolButton* button = frame->bar.Button(frame->bar.CommandToIndex(ids[b]));
+            ASSERT_NE(button, nullptr);
+            const QPixmap pixmap = button->icon().pixmap(QSize(W, H), ratio);
+            EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+            EXPECT_EQ(argb(pixmap.toImage()),
+                      strip(2, ratio).copy(b * W * ratio, 0, W * ratio, H * ratio));
+        }
+    frame->DestroyWindow();
+    MessageQueue::Instance().ProcessAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A loaded icon holds every size and ratio: each (size, ratio) request is served by the
+// file drawn for it, and a 16-pixel request at ratio 2 does not take the 32-pixel picture
+// drawn for ratio 1.
+TEST(ScaledImages, LoadedIconsCarryEveryRatioOfEverySize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::string> paths;
+    std::map<std::pair<int, int>, QRgb> expected;
+    for (int size : {32, 16}) {
+        const QString path = dir.filePath(QStringLiteral("icon-%1.png").arg(size));
+        paths.push_back(path.toStdString());
+        for (int ratio : {1, 2, 3}) {
+            const QColor colour = QColor::fromHsv((size + ratio * 40) % 360, 255, 200);
+            QImage image(size * ratio, size * ratio, QImage::Format_ARGB32);
+            image.fill(colour);
+            ASSERT_TRUE(image.save(ratio == 1 ? path : ScaledImagePath(path, ratio)));
+            expected[{size, ratio}] = colour.rgb();
+        }
+    }
+    const IconResource resource{IDR_BAR, paths};
+    CWinApp app;
+    app.SetIconResources([&](UINT) -> const IconResource& { return resource; });
+    const QIcon icon = app.LoadIcon(IDR_BAR);
+    for (const auto& [key, rgb] : expected) {
+        const auto [size, ratio] = key;
+        SCOPED_TRACE("size " + std::to_string(size) + " ratio " + std::to_string(ratio));
+        const QImage image = icon.pixmap(QSize(size, size), ratio).toImage();
+        EXPECT_EQ(image.size(), QSize(size * ratio, size * ratio));
+        EXPECT_EQ(image.pixel(size / 2, size / 2), rgb);
+    }
+}
+
+// A dialog's icon control shows the version of its image drawn for the screen's ratio at the
+// image's own size: 1 in the normal run, 2 in the run under QT_SCALE_FACTOR=2.
+TEST(ScaledImages, DialogIconsShowTheImageOfTheScreensRatio) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("icon.png"));
+    for (int ratio : {1, 2, 3}) {
+        QImage image(32 * ratio, 32 * ratio, QImage::Format_ARGB32);
+        image.fill(QColor::fromHsv(ratio * 100, 255, 200));
+        ASSERT_TRUE(image.save(ratio == 1 ? path : ScaledImagePath(path, ratio)));
+    }
+    DialogResource tmpl;
+    tmpl.id = 720;
+    tmpl.caption = "Icon";
+    tmpl.cx = 100;
+    tmpl.cy = 60;
+    DialogControlRes icon;
+    icon.kind = ControlKind::Icon;
+    icon.text = path.toStdString();
+    icon.x = icon.y = 7;
+    icon.cx = icon.cy = 20;
+    tmpl.controls.push_back(icon);
+    CWinApp app;
+    CDialog dlg(tmpl);
+    const int ratio = qCeil(qApp->devicePixelRatio());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (QDialog* w = dlg.DialogWidget()) {
+            const auto labels = w->findChildren<QLabel*>();
+            ASSERT_EQ(labels.size(), 1);
+            const QPixmap pixmap = labels.front()->pixmap();
+            EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+            EXPECT_EQ(argb(pixmap.toImage()),
+                      argb(QImage(ratio == 1 ? path : ScaledImagePath(path, ratio))));
+            EXPECT_EQ(labels.front()->size(), QSize(32, 32));
+            seen = true;
+        }
+        dlg.EndDialog(IDOK);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
