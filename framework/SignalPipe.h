@@ -1,0 +1,7 @@
+// The termination signals: SIGTERM, SIGINT and SIGHUP close the main window as the user
+// would, so that what is written at shut-down (the settings) is not lost when the session
+// ends. The handler only writes a byte to a pipe, which the event loop reads.
+#pragma once
+
+// Installs the handlers and the pipe's reader; a second call does nothing.
+void CloseMainWindowOnTerminationSignals();
