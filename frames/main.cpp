@@ -3,7 +3,11 @@
 // the windowing plugin.
 #include "TavikApp.h"
 
+#include "framework/SignalPipe.h"
+#include "framework/StartupGuard.h"
+
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavik: cannot open a display (DISPLAY is not set)\n");
         return 1;
     }
+    using namespace std::chrono_literals;
+    EndOnTerminationSignals();
+    DisableSilentSessionBus(2s);
+    if (!CheckStartupResources("tavik") || !StartStartupWatchdog("tavik", 10s)) return 1;
     g_qtMessages = qInstallMessageHandler(filterMessages);
     QApplication app(argc, argv);
     g_starting = false;
@@ -69,6 +77,7 @@ int main(int argc, char** argv) {
     // Lives inside main, so that its windows, menus and font go before the QApplication.
     CTavikApp theApp;
     theApp.m_arguments.assign(argv + 1, argv + argc);
+    QTimer::singleShot(0, [] { StartupFinished(); });
     g_running = true;
     const int status = theApp.Run();
     g_running = false;

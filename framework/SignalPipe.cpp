@@ -40,3 +40,8 @@ void CloseMainWindowOnTerminationSignals() {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
 }
+
+void EndOnTerminationSignals() {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(sig, SIG_DFL);
+}

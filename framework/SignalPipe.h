@@ -5,3 +5,7 @@
 
 // Installs the handlers and the pipe's reader; a second call does nothing.
 void CloseMainWindowOnTerminationSignals();
+
+// Gives the signals their default action (ending the program), also where the parent left
+// them ignored; used before the event loop runs, when there is nothing to save yet.
+void EndOnTerminationSignals();

@@ -47,14 +47,20 @@ const MessageMap* CWinApp::GetMessageMap() const {
 }
 
 int CWinApp::Run() {
+    // Keeps the menu bar in the window: a menu bar exported to the desktop asks the session
+    // bus whether a global menu is there, and a bus that accepts and never answers would
+    // hold the main window back for the bus's whole timeout.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     InstallKeyPath();
-    CloseMainWindowOnTerminationSignals();
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
     QMetaObject::Connection idle;
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
                                 [this] { OnIdle(); });
     if (InitInstance()) {
+        // Installed only now: until the event loop reads the pipe, a termination signal
+        // keeps its default action and ends the start-up at once.
+        CloseMainWindowOnTerminationSignals();
         QApplication::exec();
     } else if (m_pMainWnd) {
         // A main frame that exists is destroyed as on a normal exit, so what it stores
