@@ -40,7 +40,10 @@ waitfor() {
 }
 
 if [ "$part" = limits ]; then
-for limit in "-v 100000" "-v 150000" "-n 8" "-n 16"; do
+limits='"-n 8" "-n 16"'
+[ "${TAVIK_TEST_VM_LIMITS:-ON}" = ON ] && limits='"-v 100000" "-v 150000" '$limits
+eval "set -- $limits"
+for limit in "$@"; do
     start=$(now)
     sh -c "ulimit $limit && exec \"\$0\"" "$tavik" >"$work/out" 2>&1 &
     waitfor $! 200
