@@ -34,7 +34,8 @@ void endOnExitFromInside() {
 }
 
 // While the platform plugin starts, its warnings are held back: if it cannot start, one
-// line says why the program ends.
+// line says why the program ends. Later messages go to Qt's own handler, except a lost
+// display, which ends the program in one line of its own.
 void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!g_starting) {
         if (message.startsWith(QLatin1String("The X11 connection broke"))) endForLostDisplay();
