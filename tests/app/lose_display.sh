@@ -34,7 +34,9 @@ run() {
     list) keys alt+Down ;;
     preview) keys alt+b v; sleep 0.5 ;;
     esac
-    sleep 0.2
+    # With the operand fixed, + runs at once and its button stays highlighted for a while
+    # on the window's timer: the display goes in the middle of that.
+    [ "$point" = animation ] && xdotool key --clearmodifiers F9 plus || sleep 0.2
     if [ "$how" = server ]; then kill "$xvfb"; else xkill -id "$win" >/dev/null; fi
     i=0
     while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
@@ -51,5 +53,5 @@ run() {
     if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ "$mode" != 1 ]; then fail=1; fi
 }
 
-for point in start menu list preview; do run "$point"; done
+for point in start menu list animation preview; do run "$point"; done
 exit $fail
