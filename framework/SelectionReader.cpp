@@ -28,6 +28,9 @@ struct Connection {
     xcb_connection_t* c = nullptr;
     xcb_window_t window = 0;
     xcb_atom_t clipboard = 0, utf8 = 0, incr = 0, property = 0;
+    // Two properties taken in turn, so that a piece of an abandoned transfer that arrives
+    // late is never taken for a piece of the next one.
+    xcb_atom_t properties[2] = {0, 0};
 
     bool Open() {
         c = xcb_connect(nullptr, nullptr);
@@ -41,7 +44,8 @@ struct Connection {
         clipboard = intern(c, "CLIPBOARD");
         utf8 = intern(c, "UTF8_STRING");
         incr = intern(c, "INCR");
-        property = intern(c, "TAVIK_CLIPBOARD");
+        properties[0] = intern(c, "TAVIK_CLIPBOARD_0");
+        properties[1] = intern(c, "TAVIK_CLIPBOARD_1");
         xcb_flush(c);
         return !xcb_connection_has_error(c);
     }
@@ -155,6 +159,7 @@ void CSelectionReader::Run() {
         bool refused = false;
         if (open) {
             const auto deadline = Clock::now() + m_timeout;
+            x.property = x.properties[generation % 2];
             xcb_delete_property(x.c, x.window, x.property);
             xcb_convert_selection(x.c, x.window, x.clipboard, x.utf8, x.property, XCB_CURRENT_TIME);
             xcb_flush(x.c);
