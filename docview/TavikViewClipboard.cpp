@@ -5,6 +5,7 @@
 
 #include "TavikDoc.h"
 #include "frames/ChildFrame.h"
+#include "framework/Beep.h"
 #include "framework/Clipboard.h"
 
 #include "engine/fen.h"
@@ -82,6 +83,12 @@ void CTavikView::OnUpdateEditPaste(CCmdUI* ui) { ui->Enable(g_clipboardHasText ?
 
 // Changes nothing and repaints nothing when the clipboard cannot be opened or holds no text.
 bool CTavikView::PasteFromClipboard(PieceFilter fenMask) {
+    // A program that owns the clipboard and does not hand its text over within a few
+    // seconds fails the paste, which leaves the word as it is.
+    if (!WaitForClipboardText(std::chrono::milliseconds(3000))) {
+        MessageBeep(MB_SIMPLEBEEP);
+        return false;
+    }
     if (!OpenClipboard(this)) return false;
     const std::string* block = GetClipboardData(CF_TEXT);
     const bool hasText = block != nullptr;

@@ -92,9 +92,11 @@ int CMainFrame::OnCreate() {
 }
 
 void CMainFrame::OnDestroy() {
-    TheApp().WriteProfileInt("Mapping", "mode", m_mappingMode);
+    StoreMapping();
     CMDIFrameWnd::OnDestroy();
 }
+
+void CMainFrame::StoreMapping() { TheApp().WriteProfileInt("Mapping", "mode", m_mappingMode); }
 
 void CMainFrame::SetDropDownButton(UINT id) {
     for (CToolBar* bar : {&m_wndBinaryBar, &m_wndUnaryBar}) {

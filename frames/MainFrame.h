@@ -21,6 +21,8 @@ public:
 
     int OnCreate() override;
     void OnDestroy() override;
+    // Stores the current mode in the settings store, as the destruction of the window does.
+    void StoreMapping();
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -29,6 +31,9 @@ private:
     template <int Mode>
     void OnMapping() {
         m_mappingMode = Mode;
+        // Stores the choice at once: an end that never destroys the window (a lost display,
+        // a kill) must not lose it.
+        StoreMapping();
         RedrawAllViews();
     }
     template <int Mode>

@@ -1,24 +1,45 @@
-// Starts Tavik. Where no display can be opened the program says so in one line and ends
-// with status 1 instead of aborting inside the windowing plugin.
+// Starts Tavik. Where no display can be opened, or the display is lost while it runs, the
+// program says so in one line and ends with status 1 instead of aborting or crashing inside
+// the windowing plugin.
 #include "TavikApp.h"
 
+#include "framework/SignalPipe.h"
+#include "framework/StartupGuard.h"
+
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-CTavikApp theApp;
-
 namespace {
 
 bool g_starting = true;
+// Set while the application object runs: an exit() then comes from inside Qt.
+bool g_running = false;
+QtMessageHandler g_qtMessages = nullptr;
+
+[[noreturn]] void endForLostDisplay() {
+    std::fputs("tavik: the connection to the display was lost\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Ends the program at once when the windowing plugin calls exit() (it does when the display
+// goes away): the objects that main owns were never destroyed, so nothing may run that
+// would reach them or Qt's thread storage. The mapping was stored when it was chosen.
+void endOnExitFromInside() {
+    if (g_running) endForLostDisplay();
+}
 
 // While the platform plugin starts, its warnings are held back: if it cannot start, one
-// line says why the program ends.
-void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+// line says why the program ends. Later messages go to Qt's own handler, except a lost
+// display, which ends the program in one line of its own.
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!g_starting) {
-        if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+        if (message.startsWith(QLatin1String("The X11 connection broke"))) endForLostDisplay();
+        if (g_qtMessages) g_qtMessages(type, context, message);
         return;
     }
     if (type == QtFatalMsg) {
@@ -51,10 +72,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavik: cannot open a display (DISPLAY is not set)\n");
         return 1;
     }
-    qInstallMessageHandler(startupMessages);
+    using namespace std::chrono_literals;
+    EndOnTerminationSignals();
+    DisableSilentSessionBus(2s);
+    if (!CheckStartupResources("tavik") || !StartStartupWatchdog("tavik", 10s)) return 1;
+    g_qtMessages = qInstallMessageHandler(filterMessages);
     QApplication app(argc, argv);
     g_starting = false;
-    qInstallMessageHandler(nullptr);
+    std::atexit(endOnExitFromInside);
+    // Lives inside main, so that its windows, menus and font go before the QApplication.
+    CTavikApp theApp;
     theApp.m_arguments.assign(argv + 1, argv + argc);
-    return theApp.Run();
+    QTimer::singleShot(0, [] { StartupFinished(); });
+    g_running = true;
+    const int status = theApp.Run();
+    g_running = false;
+    return status;
 }

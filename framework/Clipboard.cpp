@@ -2,6 +2,7 @@
 // QClipboard, or a test's fake.
 #include "Clipboard.h"
 
+#include "SelectionReader.h"
 #include "Wnd.h"
 
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -20,15 +22,25 @@ std::string Utf8UpToNul(const QString& text) {
     return (nul < 0 ? text : text.left(nul)).toUtf8().toStdString();
 }
 
-// QClipboard behind a cache of its text. Qt deletes it together with the clipboard.
+// How long a read of another program's text may take before it counts as absent.
+constexpr std::chrono::milliseconds ReadTimeout{2000};
+
+// QClipboard behind a cache of its text. A change is only noted; on X11 the text of
+// another program is read by a reader thread of its own (with a byte cap and a timeout),
+// elsewhere (offscreen, in-process) on demand. Qt deletes it together with the clipboard.
 class QtClipboard final : public QObject, public ClipboardBackend {
 public:
     explicit QtClipboard(QClipboard* clipboard) : QObject(clipboard), m_pClipboard(clipboard) {
-        connect(clipboard, &QClipboard::dataChanged, this, [this] { Refresh(); });
-        Refresh();
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            m_pReader = std::make_unique<CSelectionReader>(ReadTimeout);
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { Changed(); });
+        Changed();
     }
 
-    const std::string* Text() const override { return m_bHasText ? &m_text : nullptr; }
+    const std::string* Text() const override {
+        if (m_bStale) const_cast<QtClipboard*>(this)->Refresh();
+        return m_bHasText ? &m_text : nullptr;
+    }
 
     // Keeps in the cache what the clipboard now holds, even where setText fails with only a
     // warning (X11), so the program reads back what it wrote.
@@ -38,25 +50,48 @@ public:
         m_pClipboard->setText(text);
         m_text = text.toUtf8().toStdString();
         m_bHasText = true;
+        m_bStale = false;
     }
 
     void Clear() override {
         m_pClipboard->clear();
         m_text.clear();
         m_bHasText = false;
+        m_bStale = false;
+    }
+
+    bool WaitForText(std::chrono::milliseconds wait) override {
+        return !m_pReader || m_pClipboard->ownsClipboard() || m_pReader->Wait(wait);
     }
 
 private:
-    // Reads the clipboard: the one place that may wait for another program.
+    // Notes a change without reading anything; the program's own writes are cached already.
+    void Changed() {
+        if (m_pReader && m_pClipboard->ownsClipboard()) return;
+        m_bStale = true;
+        if (m_pReader) m_pReader->Request();
+    }
+
+    // Takes what the reader has (nothing while it reads), or reads the in-process clipboard.
     void Refresh() {
+        if (m_pReader) {
+            std::optional<std::string> text = m_pReader->Result();
+            m_bStale = m_pReader->Pending();
+            m_bHasText = text.has_value();
+            m_text = m_bHasText ? std::move(*text) : std::string();
+            return;
+        }
         const QMimeData* data = m_pClipboard->mimeData();
         m_bHasText = data && data->hasText();
         m_text = m_bHasText ? Utf8UpToNul(data->text()) : std::string();
+        m_bStale = false;
     }
 
     QClipboard* m_pClipboard;
+    std::unique_ptr<CSelectionReader> m_pReader;
     std::string m_text; // stays one object, so a block handed out never dangles
     bool m_bHasText = false;
+    bool m_bStale = true;
 };
 
 // Returns the backend over QClipboard, made at first use; nullptr without a GUI application.
@@ -130,3 +165,8 @@ ClipboardBackend* SetClipboardBackend(ClipboardBackend* backend) {
 FakeClipboard::FakeClipboard() : m_pPrevious(SetClipboardBackend(this)) {}
 
 FakeClipboard::~FakeClipboard() { SetClipboardBackend(m_pPrevious); }
+
+BOOL WaitForClipboardText(std::chrono::milliseconds wait) {
+    ClipboardBackend* backend = Backend();
+    return backend && backend->WaitForText(wait);
+}

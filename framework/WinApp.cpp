@@ -7,6 +7,7 @@
 #include "LockKeys.h"
 #include "MessageQueue.h"
 #include "Printing.h"
+#include "Profile.h"
 #include "ScaledImages.h"
 #include "View.h"
 #include "Wnd.h"
@@ -15,77 +16,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
-#include <QSettings>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 
 namespace {
-
 CWinApp* g_app = nullptr;
-
-QString key(const char* section, const char* entry) {
-    return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(entry);
-}
-
-// Tells whether the settings already hold the text that storing a value would leave, so
-// that storing it again would only cost a lock file, a rewrite and a disk sync. A value
-// read from the file is a string; one this process stored is still the integer it was.
-bool holdsText(const QSettings& settings, const QString& k, const QString& text) {
-    const QVariant stored = settings.value(k);
-    const int type = stored.typeId();
-    return (type == QMetaType::QString || type == QMetaType::Int) && stored.toString() == text;
-}
-
-const QString RecentFileGroup = QStringLiteral("Recent File List");
-
-QString recentFileKey(std::size_t i) {
-    return RecentFileGroup + QStringLiteral("/File%1").arg(i + 1);
-}
-
-// Tells whether the recent file list holds exactly File1..FileN with these paths.
-bool holdsRecentFiles(QSettings& settings, const std::vector<QString>& paths) {
-    if (settings.contains(RecentFileGroup)) return false;
-    settings.beginGroup(RecentFileGroup);
-    const auto count = static_cast<std::size_t>(settings.allKeys().size());
-    settings.endGroup();
-    if (count != paths.size()) return false;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        if (!holdsText(settings, recentFileKey(i), paths[i])) return false;
-    return true;
-}
-
-int g_signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-} // namespace
-
-void CloseMainWindowOnTerminationSignals() {
-    if (g_signalPipe[0] >= 0 || ::pipe(g_signalPipe) != 0) return;
-    ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
-        char byte;
-        [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
-        if (CWnd* main = AfxGetMainWnd()) {
-            main->PostMessage(WM_CLOSE);
-        } else {
-            QApplication::quit();
-        }
-    });
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sig, &action, nullptr);
 }
 
 CWinApp* AfxGetApp() { return g_app; }
@@ -115,14 +48,20 @@ const MessageMap* CWinApp::GetMessageMap() const {
 }
 
 int CWinApp::Run() {
+    // Keeps the menu bar in the window: a menu bar exported to the desktop asks the session
+    // bus whether a global menu is there, and a bus that accepts and never answers would
+    // hold the main window back for the bus's whole timeout.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     InstallKeyPath();
-    CloseMainWindowOnTerminationSignals();
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
     QMetaObject::Connection idle;
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
                                 [this] { OnIdle(); });
     if (InitInstance()) {
+        // Installed only now: until the event loop reads the pipe, a termination signal
+        // keeps its default action and ends the start-up at once.
+        CloseMainWindowOnTerminationSignals();
         QApplication::exec();
     } else if (m_pMainWnd) {
         // A main frame that exists is destroyed as on a normal exit, so what it stores
@@ -137,18 +76,7 @@ int CWinApp::Run() {
 }
 
 int CWinApp::ExitInstance() {
-    if (m_mruCount > 0 && !m_pszRegistryKey.empty()) {
-        QSettings settings(QString::fromStdString(m_pszRegistryKey),
-                           QString::fromStdString(m_pszAppName));
-        std::vector<QString> paths;
-        for (std::size_t i = 0; i < m_recentFiles.size() && i < m_mruCount; ++i)
-            paths.push_back(QString::fromStdString(m_recentFiles[i]));
-        if (!holdsRecentFiles(settings, paths)) {
-            settings.remove(RecentFileGroup);
-            for (std::size_t i = 0; i < paths.size(); ++i)
-                settings.setValue(recentFileKey(i), paths[i]);
-        }
-    }
+    if (!m_pszRegistryKey.empty()) m_recentFiles.Store(Profile());
     return 0;
 }
 
@@ -163,64 +91,28 @@ void CWinApp::SetRegistryKey(const char* company) {
     if (m_pszAppName.empty()) m_pszAppName = LoadString(AFX_IDS_APP_TITLE);
 }
 
+CProfile CWinApp::Profile() const { return CProfile(m_pszRegistryKey, m_pszAppName); }
+
 int CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey),
-                       QString::fromStdString(m_pszAppName));
-    const QVariant value = settings.value(key(section, entry));
-    if (!value.isValid()) return defaultValue;
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    return ok ? n : 0;
+    return Profile().GetInt(section, entry, defaultValue);
 }
 
 BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey),
-                       QString::fromStdString(m_pszAppName));
-    if (holdsText(settings, key(section, entry), QString::number(value)))
-        return settings.status() == QSettings::NoError;
-    settings.setValue(key(section, entry), value);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Profile().WriteInt(section, entry, value);
 }
 
 std::string CWinApp::GetProfileString(const char* section, const char* entry,
                                       const char* defaultValue) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey),
-                       QString::fromStdString(m_pszAppName));
-    return settings
-        .value(key(section, entry), QString::fromLatin1(defaultValue ? defaultValue : ""))
-        .toString()
-        .toStdString();
+    return Profile().GetString(section, entry, defaultValue);
 }
 
 BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const std::string& value) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey),
-                       QString::fromStdString(m_pszAppName));
-    const QString text = QString::fromStdString(value);
-    if (holdsText(settings, key(section, entry), text))
-        return settings.status() == QSettings::NoError;
-    settings.setValue(key(section, entry), text);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Profile().WriteString(section, entry, value);
 }
 
-void CWinApp::LoadStdProfileSettings(UINT mruCount) {
-    m_mruCount = mruCount;
-    m_recentFiles.clear();
-    for (UINT i = 0; i < mruCount; ++i) {
-        const std::string entry = "File" + std::to_string(i + 1);
-        const std::string path = GetProfileString("Recent File List", entry.c_str());
-        if (!path.empty()) m_recentFiles.push_back(path);
-    }
-}
+void CWinApp::LoadStdProfileSettings(UINT mruCount) { m_recentFiles.Load(Profile(), mruCount); }
 
-void CWinApp::AddToRecentFileList(const std::string& path) {
-    if (m_mruCount == 0 || path.empty()) return;
-    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path),
-                        m_recentFiles.end());
-    m_recentFiles.insert(m_recentFiles.begin(), path);
-    if (m_recentFiles.size() > m_mruCount) m_recentFiles.resize(m_mruCount);
-}
+void CWinApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
 
 void CWinApp::SetStringTable(std::vector<StringRes> strings) { m_strings = std::move(strings); }
 

@@ -1,10 +1,14 @@
 // The application object: start-up and shut-down, the document templates, the string
-// table, the settings store, the key path and idle-time command updates.
+// table, the settings store and the recent files (each in its own class), the key path
+// and idle-time command updates.
 #pragma once
 
 #include "Beep.h" // MessageBeep, which handlers reach through this header
 #include "CmdTarget.h"
+#include "Profile.h"
+#include "RecentFiles.h"
 #include "Resources.h"
+#include "SignalPipe.h" // CloseMainWindowOnTerminationSignals, which Run installs
 
 #include <map>
 #include <memory>
@@ -56,8 +60,10 @@ public:
                                  const char* defaultValue = "");
     BOOL WriteProfileString(const char* section, const char* entry, const std::string& value);
     void LoadStdProfileSettings(UINT mruCount = 4);
+    // The store under the current registry key and application name.
+    CProfile Profile() const;
     void Enable3dControls() {}
-    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles.Files(); }
     void AddToRecentFileList(const std::string& path);
 
     // Resources the application hands to the framework.
@@ -109,13 +115,9 @@ private:
     // Icons made once: every window shows the same icon object, so the pixmaps the style
     // derives from it are made once too rather than once per window.
     mutable std::map<UINT, QIcon> m_loadedIcons;
-    std::vector<std::string> m_recentFiles;
-    UINT m_mruCount = 0;
+    CRecentFileList m_recentFiles;
 };
 
 // The one application object.
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-// Makes SIGTERM, SIGINT and SIGHUP close the main window as the user would, so that
-// what is written at shut-down (the settings) is not lost when the session ends.
-void CloseMainWindowOnTerminationSignals();

@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     locales
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation2 fonts-wine fonts-dejavu-core
     xvfb xauth xdotool ghostscript
     dpkg-dev file desktop-file-utils appstream mandoc gdb librsvg2-bin python3 jq time

@@ -133,6 +133,18 @@ TEST_F(AppTest, MappingMovesTheSquaresOfEveryBoardAndSurvivesARestart) {
     EXPECT_EQ(main()->m_mappingMode, MAP_BERF);
 }
 
+// An end that never destroys the main window (a lost display) must still find the choice.
+TEST_F(AppTest, ChoosingAMappingStoresItBeforeTheWindowCloses) {
+    for (const UINT id : {ID_MAPPING_BEFR, ID_MAPPING_LERBEF, ID_MAPPING_LERBEF, ID_MAPPING_LERF}) {
+        SCOPED_TRACE(id);
+        command(id);
+        ASSERT_NE(main(), nullptr);
+        EXPECT_EQ(QSettings("Tavik", "Morvalen").value("Mapping/mode").toInt(),
+                  main()->m_mappingMode);
+    }
+    EXPECT_EQ(QSettings("Tavik", "Morvalen").value("Mapping/mode").toString(), "0");
+}
+
 TEST_F(AppTest, ATerminationSignalClosesTheMainWindowAndKeepsTheMapping) {
     CloseMainWindowOnTerminationSignals();
     command(ID_MAPPING_LEFBER);

@@ -255,6 +255,25 @@ TEST_F(ClipboardTest, PasteReadsTheClipboardTextIntoEveryViewOfTheDocument) {
 
 // The start position read again by the FEN bar's buttons, from the local FEN even after
 // the clipboard changed; the box lists the position once, and its colour swap apart.
+// An owner that does not hand its text over in time fails the paste: the word stays and the
+// program beeps; a FEN button fails the same way.
+TEST_F(ClipboardTest, APasteWhoseTextCannotBeReadInTimeLeavesTheWordAndBeeps) {
+    for (const UINT id : {UINT(ID_EDIT_PASTE), UINT(ID_FEN_FILTER_PAWN)}) {
+        SCOPED_TRACE(id);
+        Offer("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
+        Reset(0x1234);
+        m_clip.m_bStalled = true;
+        const int before = BeepCount();
+        if (id == ID_EDIT_PASTE)
+            command(id);
+        else
+            ClickFen(id);
+        m_clip.m_bStalled = false;
+        EXPECT_EQ(m_doc->m_bitboard, 0x1234u);
+        EXPECT_EQ(BeepCount() - before, 1);
+    }
+}
+
 TEST_F(ClipboardTest, FenButtonsFilterTheLocalFenAndShowModeAndFiltersPressed) {
     Offer(kStart);
     Reset(0);
