@@ -4,13 +4,13 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "FrameWnd.h"
+#include "IdleTime.h"
 #include "LockKeys.h"
 #include "MessageQueue.h"
 #include "Printing.h"
 #include "View.h"
 #include "Wnd.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
@@ -117,10 +117,7 @@ int CWinApp::Run() {
     InstallKeyPath();
     CloseMainWindowOnTerminationSignals();
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
-    QMetaObject::Connection idle;
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
-                                [this] { OnIdle(); });
+    std::unique_ptr<QObject> idle = WatchIdleTime([this] { OnIdle(); });
     if (InitInstance()) {
         QApplication::exec();
     } else if (m_pMainWnd) {
@@ -130,7 +127,7 @@ int CWinApp::Run() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const int code = ExitInstance();
-    QObject::disconnect(idle);
+    idle.reset();
     DeleteDocTemplates();
     return code;
 }
