@@ -26,8 +26,11 @@ struct CellLook {
 // size seen once (a window being resized) costs no more than drawing it.
 struct CellImages {
     CellLook look;
-    std::array<QImage, 64> images;
-    std::array<std::uint8_t, 64> paints{};
+    // One row per kind of cell: a disc without the focus, then a disc and a clear cell with
+    // the focus, each at both parities of the cell's position.
+    static constexpr std::size_t Kinds = 5;
+    std::array<std::array<QImage, 64>, Kinds> images;
+    std::array<std::array<std::uint8_t, 64>, Kinds> paints{};
     std::size_t bytes = 0;
     std::optional<bool> discFits;
 };
@@ -83,25 +86,42 @@ bool DiscStaysInCell(const CRect& cell, CRect disc) {
 
 } // namespace
 
-bool CopyDiscCell(CDC* dc, DataType type, int s, const CRect& cell, const CRect& disc,
-                  const DrawDiscCell& draw) {
+bool CopyCell(CDC* dc, DataType type, int s, const CRect& cell, const CellParts& parts,
+              const DrawCellAt& draw) {
     const CFont* font = dc->GetCurrentFont();
     if (!dc->CanCopyDrawings() || !font || font->IsEmpty()) return false;
+    if (!parts.disc && !parts.focus) return false;
+    const CRect local(0, 0, cell.Width(), cell.Height());
+    if (parts.focus) {
+        const CRect& f = *parts.focus;
+        if (f.left < local.left || f.top < local.top || f.right > local.right ||
+            f.bottom > local.bottom)
+            return false;
+    }
     const QPaintDevice* device = dc->Painter()->device();
     const CellLook look{cell.Width(),          cell.Height(),         font->Font(),         type,
                         dc->CopyImageFormat(), device->logicalDpiX(), device->logicalDpiY()};
     CellImages& cells = CellImagesOf(look);
-    if (!cells.discFits) cells.discFits = DiscStaysInCell(cell, disc);
-    if (!*cells.discFits) return false;
-    QImage& image = cells.images[static_cast<std::size_t>(s)];
+    if (parts.disc) {
+        if (!cells.discFits) cells.discFits = DiscStaysInCell(cell, *parts.disc);
+        if (!*cells.discFits) return false;
+    }
+    // The dotted focus outline falls on every other pixel counted from the device's origin.
+    const std::size_t parity = static_cast<std::size_t>((cell.left + cell.top) & 1);
+    const std::size_t kind = !parts.focus ? 0 : (parts.disc ? 1 : 3) + parity;
+    const auto square = static_cast<std::size_t>(s);
+    QImage& image = cells.images[kind][square];
     if (image.isNull()) {
-        if (cells.paints[static_cast<std::size_t>(s)]++ == 0) return false;
+        if (cells.paints[kind][square]++ == 0) return false;
         QImage drawn = dc->MakeCopyImage(cell.Width(), cell.Height());
         {
             QPainter painter(&drawn);
             CDC imageDc(&painter);
             imageDc.SelectObject(const_cast<CFont*>(font));
-            draw(&imageDc, CRect(0, 0, cell.Width(), cell.Height()));
+            // Drawn at the parity of the cell, so that the outline's dots land where they do.
+            painter.translate(-static_cast<int>(parity), 0);
+            draw(&imageDc, CRect(static_cast<int>(parity), 0,
+                                 static_cast<int>(parity) + cell.Width(), cell.Height()));
         }
         image = drawn;
         cells.bytes += static_cast<std::size_t>(image.sizeInBytes());

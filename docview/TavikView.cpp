@@ -281,10 +281,11 @@ void CTavikView::DrawSquare(CDC* dc, int s, bool set) {
     const CRect reach = hasFocus ? UnionOf(cell, focus) : cell;
     if (!dc->RectVisible(reach)) return;
     const DataType type = GetDataType();
-    // The focus rectangle inverts what lies under it, so its cell is always drawn.
-    if (set && !hasFocus &&
-        CopyDiscCell(dc, type, s, cell, DiscRectOf(CRect(0, 0, cell.Width(), cell.Height())),
-                     [&](CDC* into, const CRect& at) { DrawCell(into, type, s, true, at, false); }))
-        return;
-    DrawCell(dc, type, s, set, cell, hasFocus);
+    const CRect local(0, 0, cell.Width(), cell.Height());
+    const CRect disc = DiscRectOf(local), localFocus = FocusRectOf(local);
+    const CellParts parts{set ? &disc : nullptr, hasFocus ? &localFocus : nullptr};
+    const auto draw = [&](CDC* into, const CRect& at) {
+        DrawCell(into, type, s, set, at, hasFocus);
+    };
+    if (!CopyCell(dc, type, s, cell, parts, draw)) draw(dc, cell);
 }
