@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -26,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -40,6 +43,24 @@ void printStats(const char* what, std::vector<double> samples) {
     };
     std::printf("%-44s median %8.1f us   p10 %8.1f   p90 %8.1f   max %8.1f   (n=%zu)\n", what,
                 at(0.5), at(0.1), at(0.9), samples.back(), samples.size());
+}
+
+// Runs the event loop as the program does, blocking while nothing is due: a loop of
+// processEvents(WaitForMoreEvents, ms) never blocks (the ms is a time budget, not a wait).
+void runEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The CPU time the process used so far, user and system.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto sec = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return sec(usage.ru_utime) + sec(usage.ru_stime);
 }
 
 void drain() {
@@ -111,20 +132,20 @@ void animation(CMainFrame* main) {
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_AUTO_REPEAT, 0));
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double cpuBefore = cpuSeconds();
+    runEventLoopFor(10000);
     const double seconds = timer.elapsed() / 1000.0;
-    std::printf("animation at speed 1 with two views: %.1f runs per second over %.1f s\n",
-                static_cast<double>(doc->m_bitboard) / seconds, seconds);
+    std::printf("animation at speed 1 with two views: %.1f runs per second over %.1f s, "
+                "cpu %.1f%% of one core\n",
+                static_cast<double>(doc->m_bitboard) / seconds, seconds,
+                100.0 * (cpuSeconds() - cpuBefore) / seconds);
     // A click into the board stops every window of the document before the next tick.
     CRect square;
     view->GetSquareClientRect(&square);
     const Bitboard before = doc->m_bitboard;
     QTest::mouseClick(view->Widget(), Qt::LeftButton, {}, QPoint(square.left + 5, square.top + 5));
     const Bitboard atClick = doc->m_bitboard;
-    timer.restart();
-    while (timer.elapsed() < 100)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    runEventLoopFor(100);
     std::printf(
         "click into the board: %s (word %llu at the click, %llu 100 ms later, %llu runs before)\n",
         doc->m_bitboard == atClick && !frame->m_bAutoActive ? "stopped at once" : "NOT stopped",

@@ -1,8 +1,9 @@
 // Paint timings of one board view under the offscreen platform: a full repaint of a
 // 1000 x 1000 client area with discs on all 64 squares, and the repaint after one square
 // changed (its cell and the three text areas only). Each is also run with every drawing
-// made through the drawing calls (no cell copied from an image), the reference that the
-// closing lines divide by.
+// made through the drawing calls (no cell copied from an image), and beside its floor, the
+// same pixels filled and copied from an image drawn beforehand; the closing lines print
+// each figure as a ratio to its reference and to its floor.
 #include "docview/TavikDoc.h"
 #include "docview/TavikView.h"
 #include "frames/ChildFrame.h"
@@ -71,6 +72,50 @@ void OneSquarePaint(benchmark::State& state) { oneSquarePaint(state, true); }
 void OneSquarePaintDrawn(benchmark::State& state) { oneSquarePaint(state, false); }
 BENCHMARK(OneSquarePaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OneSquarePaintDrawn)->Unit(benchmark::kMicrosecond);
+
+// The floors: the same pixel work done the cheapest way, from an image of the board drawn
+// beforehand. A full repaint is one fill and one copy of that image; a one-square paint
+// fills and copies, rectangle by rectangle, the region that change invalidates.
+QImage preparedBoard() {
+    QImage prepared(1000, 1000, QImage::Format_RGB32);
+    prepared.fill(Qt::white);
+    QPainter painter(&prepared);
+    CDC dc(&painter);
+    g_view->OnDraw(&dc);
+    return prepared;
+}
+void FullRepaintFloor(benchmark::State& state) {
+    g_view->GetDocument()->m_bitboard = ~Bitboard{0};
+    const QImage prepared = preparedBoard();
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, prepared);
+    }
+}
+BENCHMARK(FullRepaintFloor)->Unit(benchmark::kMicrosecond);
+
+void OneSquarePaintFloor(benchmark::State& state) {
+    g_view->GetDocument()->m_bitboard = ~Bitboard{0};
+    const QImage prepared = preparedBoard();
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    int s = 0;
+    for (auto _ : state) {
+        g_view->ValidateAll();
+        g_view->InvalidateChanges(Bitboard{1} << s);
+        s = (s + 7) & 63;
+        const QRegion region = g_view->PendingInvalidRegion();
+        QPainter painter(&image);
+        for (const QRect& r : region) {
+            painter.fillRect(r, Qt::white);
+            painter.drawImage(r.topLeft(), prepared, r);
+        }
+    }
+    g_view->ValidateAll();
+}
+BENCHMARK(OneSquarePaintFloor)->Unit(benchmark::kMicrosecond);
 
 // The widget repaints what InvalidateChanges marked: one cell and the three text areas.
 void OneSquareRepaint(benchmark::State& state) {
@@ -180,6 +225,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     reporter.PrintRatio("FullRepaint", "FullRepaintDrawn");
     reporter.PrintRatio("OneSquarePaint", "OneSquarePaintDrawn");
+    reporter.PrintRatio("FullRepaint", "FullRepaintFloor");
+    reporter.PrintRatio("FullWidgetRepaint", "FullRepaintFloor");
+    reporter.PrintRatio("OneSquarePaint", "OneSquarePaintFloor");
+    reporter.PrintRatio("OneSquareRepaint", "OneSquarePaintFloor");
     main->SendMessage(WM_CLOSE);
     app.ExitInstance();
     return 0;

@@ -1,11 +1,12 @@
 // Times start -> first paint -> quit of Tavik (start_tavik) against a plain Qt MDI program
-// with the same bars (start_anchor), in alternating runs so that both see the same machine
+// with the same bars (start_anchor), a bare Qt MDI program and a bare QWidget program
+// (start_bare_mdi, start_bare_widget), in alternating runs so that both see the same machine
 // state. Prints the median, p10 and p90 of each one's wall time and of its processor time
 // (user and system, less disturbed by other load), and the ratios of the medians.
 //
 //   start_bench [runs [program [reference]]]
 //
-// runs defaults to 21, the programs to start_tavik and start_anchor beside this one; the
+// runs defaults to 21, the programs to start_tavik and the three anchors beside this one; the
 // platform is QT_QPA_PLATFORM, else offscreen.
 //
 // Both programs run with a fresh XDG_CONFIG_HOME; one unmeasured run of each comes first,
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -77,7 +79,16 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const std::filesystem::path dir = std::filesystem::canonical("/proc/self/exe").parent_path();
     const std::string tavik = argc > 2 ? argv[2] : (dir / "start_tavik").string();
-    const std::string anchor = argc > 3 ? argv[3] : (dir / "start_anchor").string();
+    // The anchors, each run in turn with Tavik: a given reference alone, else the plain Qt
+    // program with Tavik's bars, a bare Qt MDI program and a bare QWidget program.
+    std::vector<std::pair<std::string, std::string>> anchors;
+    if (argc > 3) {
+        anchors.emplace_back("reference", argv[3]);
+    } else {
+        anchors.emplace_back("Qt MDI + bars", (dir / "start_anchor").string());
+        anchors.emplace_back("bare Qt MDI", (dir / "start_bare_mdi").string());
+        anchors.emplace_back("bare QWidget", (dir / "start_bare_widget").string());
+    }
 
     std::string config = (std::filesystem::temp_directory_path() / "start_bench.XXXXXX").string();
     if (!mkdtemp(config.data())) {
@@ -89,17 +100,16 @@ int main(int argc, char** argv) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
 
     runOnce(tavik);
-    runOnce(anchor);
-    std::vector<Run> t, a;
+    for (const auto& anchor : anchors)
+        runOnce(anchor.second);
+    std::vector<Run> t;
+    std::vector<std::vector<Run>> a(anchors.size());
     for (int i = 0; i < runs; ++i) {
-        // Alternate which program goes first in a pair, so neither always follows the other.
-        if (i % 2 == 0) {
-            t.push_back(runOnce(tavik));
-            a.push_back(runOnce(anchor));
-        } else {
-            a.push_back(runOnce(anchor));
-            t.push_back(runOnce(tavik));
-        }
+        // Alternate which program goes first, so neither always follows the other.
+        if (i % 2 == 0) t.push_back(runOnce(tavik));
+        for (std::size_t k = 0; k < anchors.size(); ++k)
+            a[k].push_back(runOnce(anchors[k].second));
+        if (i % 2 != 0) t.push_back(runOnce(tavik));
     }
     std::filesystem::remove_all(config);
 
@@ -111,12 +121,15 @@ int main(int argc, char** argv) {
     };
     std::printf("start -> first paint -> quit, platform %s, %d runs each\n", platform, runs);
     for (const auto& [name, field] : {std::pair{"wall", &Run::wall}, std::pair{"cpu", &Run::cpu}}) {
-        const Stats st = pick(t, field), sa = pick(a, field);
-        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "tavik",
+        const Stats st = pick(t, field);
+        std::printf("%-5s %-14s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "tavik",
                     st.median, st.p10, st.p90);
-        std::printf("%-5s %-13s median %7.2f ms   p10 %7.2f   p90 %7.2f\n", name, "plain Qt MDI",
-                    sa.median, sa.p10, sa.p90);
-        std::printf("%-5s %-13s %.3f\n", name, "ratio", st.median / sa.median);
+        for (std::size_t k = 0; k < anchors.size(); ++k) {
+            const Stats sa = pick(a[k], field);
+            std::printf("%-5s %-14s median %7.2f ms   p10 %7.2f   p90 %7.2f   tavik/anchor %.3f\n",
+                        name, anchors[k].first.c_str(), sa.median, sa.p10, sa.p90,
+                        st.median / sa.median);
+        }
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,7 @@ void MessageQueue::OnWake() {
 // wake-up while more work remains and dispatches it.
 bool MessageQueue::DispatchOne() {
     MSG msg;
+    Tick tick;
     if (!m_queue.empty()) {
         msg = m_queue.front();
         m_queue.pop_front();
@@ -104,12 +106,15 @@ bool MessageQueue::DispatchOne() {
         if (next == m_timers.end()) return false;
         next->second.pending = false;
         msg = {next->first.first, WM_TIMER, next->first.second, 0};
+        tick = {next->first, next->second.fellDue};
     }
     const bool more =
         !m_queue.empty() || std::any_of(m_timers.begin(), m_timers.end(),
                                         [](const auto& t) { return t.second.pending; });
     if (more) Arm();
+    const Tick outer = std::exchange(m_tick, tick);
     Dispatch(msg);
+    m_tick = outer;
     return true;
 }
 
@@ -137,7 +142,14 @@ void MessageQueue::ProcessAll() {
 
 void MessageQueue::SetTimer(HWND hwnd, UINT id, UINT periodMs) {
     const UINT period = std::max(periodMs, MinimumTimerPeriod);
-    m_timers[{hwnd, id}] = Timer{period, NowMs() + period, false, m_nextOrder++};
+    const std::int64_t now = NowMs();
+    // A tick dispatched a moment late (a quarter of the minimum period at most) was late by
+    // what dispatching costs, which the next period need not repeat; a later one, a stall,
+    // counts from now.
+    const bool ownTick = m_tick.due >= 0 && m_tick.key == std::make_pair(hwnd, id) &&
+                         now - m_tick.due <= MinimumTimerPeriod / 4;
+    const std::int64_t due = (ownTick ? m_tick.due : now) + period;
+    m_timers[{hwnd, id}] = Timer{period, due, false, m_nextOrder++};
     ScheduleRealTimer();
 }
 
@@ -177,7 +189,9 @@ void MessageQueue::PollTimers() {
     for (auto& [key, t] : m_timers) {
         if (now < t.due) continue;
         t.pending = true;
-        t.due += ((now - t.due) / t.period + 1) * t.period; // missed periods coalesce
+        // Missed periods coalesce into one tick, which fell due at the last of them.
+        t.fellDue = t.due + (now - t.due) / t.period * t.period;
+        t.due = t.fellDue + t.period;
         any = true;
     }
     if (any) Arm();

@@ -65,7 +65,10 @@ public:
     // True while a posted message is being dispatched.
     bool Dispatching() const { return m_dispatchDepth > 0; }
 
-    // Timers keyed by (window, id). SetTimer replaces and restarts a timer of the same key.
+    // Timers keyed by (window, id). SetTimer replaces and restarts a timer of the same key;
+    // set again while its own tick is dispatched (a moment late), it
+    // counts from the moment that tick fell due, so a repeat that re-arms on every tick keeps
+    // its period whatever the dispatch costs.
     void SetTimer(HWND hwnd, UINT id, UINT periodMs);
     bool KillTimer(HWND hwnd, UINT id);
     bool HasTimer(HWND hwnd, UINT id) const;
@@ -92,7 +95,13 @@ private:
         UINT period = 0;
         std::int64_t due = 0;
         bool pending = false;
-        std::uint64_t order = 0; // creation order: pending ticks go out oldest first
+        std::uint64_t order = 0;  // creation order: pending ticks go out oldest first
+        std::int64_t fellDue = 0; // when the pending tick fell due
+    };
+    // The timer whose tick is being dispatched and when that tick fell due.
+    struct Tick {
+        std::pair<HWND, UINT> key{0, 0};
+        std::int64_t due = -1;
     };
 
     std::deque<MSG> m_queue;
@@ -104,6 +113,7 @@ private:
     int m_dispatchDepth = 0;
     bool m_manualClock = false;
     std::int64_t m_manualNow = 0;
+    Tick m_tick;
     QObject* m_waker = nullptr;
     QTimer* m_realTimer = nullptr;
 };

@@ -5,18 +5,29 @@
 
 #include "CmdTarget.h"
 
+#include <QWidget>
+
+#include <type_traits>
+
 template <typename Item>
 class WidgetCmdUI : public CCmdUI {
 public:
     WidgetCmdUI(UINT id, Item* item) : CCmdUI(id), m_item(item) {}
     void Enable(BOOL on = TRUE) override {
         CCmdUI::Enable(on);
-        m_item->setEnabled(on != 0);
+        // Leaves an item alone that already shows the state: the idle update runs after
+        // every message, and setting even the same state walks the item's children.
+        if constexpr (std::is_base_of_v<QWidget, Item>) {
+            if (m_item->testAttribute(Qt::WA_ForceDisabled) != (on == 0))
+                m_item->setEnabled(on != 0);
+        } else {
+            m_item->setEnabled(on != 0);
+        }
     }
     void SetCheck(int check = 1) override {
         CCmdUI::SetCheck(check);
-        m_item->setCheckable(true);
-        m_item->setChecked(check != 0);
+        if (!m_item->isCheckable()) m_item->setCheckable(true);
+        if (m_item->isChecked() != (check != 0)) m_item->setChecked(check != 0);
     }
 
 protected:

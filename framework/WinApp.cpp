@@ -4,6 +4,7 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "FrameWnd.h"
+#include "IdleTime.h"
 #include "LockKeys.h"
 #include "MessageQueue.h"
 #include "Printing.h"
@@ -12,7 +13,6 @@
 #include "View.h"
 #include "Wnd.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
@@ -54,10 +54,7 @@ int CWinApp::Run() {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     InstallKeyPath();
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
-    QMetaObject::Connection idle;
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
-                                [this] { OnIdle(); });
+    std::unique_ptr<QObject> idle = WatchIdleTime([this] { OnIdle(); });
     if (InitInstance()) {
         // Installed only now: until the event loop reads the pipe, a termination signal
         // keeps its default action and ends the start-up at once.
@@ -70,7 +67,7 @@ int CWinApp::Run() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const int code = ExitInstance();
-    QObject::disconnect(idle);
+    idle.reset();
     DeleteDocTemplates();
     return code;
 }

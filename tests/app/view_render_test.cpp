@@ -268,9 +268,10 @@ TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
     }
 }
 
-// Discs copied from images drawn once leave every pixel as drawing them does: under every
-// data type and mapping, with the focus on a disc and on a clear square, on boards from
-// cells of one pixel upwards, into both pixel formats a screen paints into.
+// Cells copied from images drawn once leave every pixel as drawing them does: under every
+// data type and mapping, with the focus on a disc and on a clear square (at both parities
+// of the cell's position), on boards from cells of one pixel upwards, into both pixel
+// formats a screen paints into.
 TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
     const auto words = randomWords(24, 0x5EED);
     std::size_t next = 0;
@@ -305,9 +306,10 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
                 for (int paint = 0; paint < 3; ++paint) {
                     const auto [copied, drawnDiscs] = render(true);
                     ASSERT_EQ(copied, plain) << "paint " << paint;
-                    // Cells of a few pixels are drawn: there the outline reaches past them.
+                    // Cells of a few pixels are drawn: there the outlines reach past them.
+                    // From cells of 16 pixels on the focus cell is copied as well.
                     if (paint == 2 && side >= 164) {
-                        EXPECT_LE(drawnDiscs, 1u) << "only the focus square's disc is drawn";
+                        EXPECT_EQ(drawnDiscs, 0u) << "every disc is copied, the focus one too";
                     }
                 }
             }

@@ -157,4 +157,43 @@ TEST_F(TimerTest, ATickNotYetHandledGoesWithItsTimer) {
     }
 }
 
+// A timer set again from its own tick keeps its period when the handler costs a moment
+// (the repeat at the floor runs 100 times a second), and counts from the handler's end
+// after a stall.
+TEST_F(TimerTest, ATimerSetAgainFromItsOwnTickKeepsItsPhase) {
+    class Repeater : public Recorder {
+    public:
+        using Recorder::Recorder;
+        int m_costMs = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_TIMER) {
+                MessageQueue::Instance().AdvanceClock(m_costMs); // what handling it takes
+                KillTimer(5);
+                SetTimer(5, 10);
+            }
+            return Recorder::WindowProc(message, wParam, lParam);
+        }
+    };
+    const struct {
+        const char* name;
+        int costMs;
+        std::size_t ticksIn100Ms;
+    } cases[] = {{"free", 0, 10}, {"1 ms", 1, 10}, {"2 ms", 2, 10}, {"stall of 5 ms", 5, 7}};
+    auto& q = MessageQueue::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.UseManualClock();
+        std::vector<std::string> log;
+        Repeater a(&log, "a");
+        a.m_costMs = c.costMs;
+        a.SetTimer(5, 10);
+        while (q.NowMs() < 100) {
+            q.AdvanceClock(1);
+            q.ProcessAll();
+        }
+        EXPECT_EQ(log.size(), c.ticksIn100Ms);
+        a.KillTimer(5);
+    }
+}
+
 } // namespace
