@@ -393,30 +393,30 @@ void printBoard(Output& out, const std::string& input, const ParsedText& parsed,
                 const Options& o) {
     std::array<int, 64> squareOfCell{};
     for (int s = 0; s < 64; ++s)
-        squareOfCell[MapSquareToCell(o.mapping, s)] = s;
+        squareOfCell[static_cast<std::size_t>(MapSquareToCell(o.mapping, s))] = s;
     const auto lanes = laneColumn(word, o.type);
     out.add("input: ");
     out.add(input);
     out.add(" (");
-    out.add(KindNames[parsed.kind]);
+    out.add(KindNames[static_cast<std::size_t>(parsed.kind)]);
     out.add(", ");
-    out.add(TypeNames[o.type]);
+    out.add(TypeNames[static_cast<std::size_t>(o.type)]);
     out.add(", ");
-    out.add(MappingNames[o.mapping]);
+    out.add(MappingNames[static_cast<std::size_t>(o.mapping)]);
     out.add(")\n");
     out.add(TOP_LINE_MAX, [&](char* p) { return WriteTopLine(p, word); });
     out.add("\n    a b c d e f g h\n");
     for (int row = 0; row < 8; ++row) {
         char line[20] = {static_cast<char>('8' - row), ' ', ' '};
         for (int column = 0; column < 8; ++column) {
-            const int s = squareOfCell[(7 - row) * 8 + column];
+            const int s = squareOfCell[static_cast<std::size_t>((7 - row) * 8 + column)];
             line[3 + 2 * column] = ' ';
             line[4 + 2 * column] = ((word >> s) & 1) ? 'X' : '.';
         }
         out.add(std::string_view(line, 19));
-        if (!lanes[row].empty()) {
+        if (!lanes[static_cast<std::size_t>(row)].empty()) {
             out.add("   ");
-            out.add(lanes[row]);
+            out.add(lanes[static_cast<std::size_t>(row)]);
         }
         out.add('\n');
     }
@@ -432,9 +432,9 @@ void printJson(Output& out, const std::string& input, const ParsedText& parsed, 
     out.add("{\"input\":");
     addJsonString(out, input);
     out.add(",\"kind\":\"");
-    out.add(KindNames[parsed.kind]);
+    out.add(KindNames[static_cast<std::size_t>(parsed.kind)]);
     out.add("\",\"type\":\"");
-    out.add(TypeNames[o.type]);
+    out.add(TypeNames[static_cast<std::size_t>(o.type)]);
     out.add("\",\"hex\":\"");
     out.add(HEX_TEXT_SIZE, [&](char* p) { return WriteBitboardHex(p, word); });
     out.add("\",\"bits\":");
@@ -556,9 +556,11 @@ void printDiffJson(Output& out, const std::string& input, const ParsedText& pars
 
 void printDiff(Output& out, const std::string& input, const ParsedText& parsed, Bitboard word,
                const Options& o) {
-    const std::string header = "input: " + input + " (" + std::string(KindNames[parsed.kind]) +
-                               ", " + std::string(TypeNames[o.type]) + ", " +
-                               std::string(MappingNames[o.mapping]) + ")\nother: " + *o.diff + "\n";
+    const std::string header =
+        "input: " + input + " (" + std::string(KindNames[static_cast<std::size_t>(parsed.kind)]) +
+        ", " + std::string(TypeNames[static_cast<std::size_t>(o.type)]) + ", " +
+        std::string(MappingNames[static_cast<std::size_t>(o.mapping)]) + ")\nother: " + *o.diff +
+        "\n";
     std::ostringstream board;
     PrintDiffBoard(board, header, word, *o.diffWord, o.mapping);
     out.add(board.str());
@@ -601,8 +603,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         text.writeTo(out);
     };
     if (!o.inputs.empty()) {
-        for (const auto& text : o.inputs)
-            one(text);
+        for (const auto& input : o.inputs)
+            one(input);
     } else if (o.read == PK_GRID) {
         std::string rows;
         int count = 0;

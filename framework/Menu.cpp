@@ -190,7 +190,7 @@ CMenu* CMenu::GetSubMenu(int pos) {
         const QList<QAction*> actions = m_popup->actions();
         if (pos >= 0 && pos < actions.size()) menu = actions[pos]->menu();
     } else if (pos >= 0 && pos < static_cast<int>(m->popups.size())) {
-        menu = m->popups[pos];
+        menu = m->popups[static_cast<std::size_t>(pos)];
     }
     if (!menu) return nullptr;
     for (const auto& sub : m->subMenus)

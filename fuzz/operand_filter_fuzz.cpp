@@ -16,13 +16,15 @@ void checkOneStep(FuzzedDataProvider& in) {
     const std::string text = in.ConsumeRandomLengthString(80);
     const auto filtered = FilterOperandText(text, start, end);
     const bool caretInText = start == end && start >= 1 && start <= static_cast<int>(text.size());
-    const bool disallowed = caretInText && !IsOperandChar(text[start - 1]);
+    const bool disallowed =
+        caretInText && !IsOperandChar(text[static_cast<std::size_t>(start - 1)]);
     FUZZ_CHECK(filtered.has_value() == disallowed);
     if (!filtered) return;
     // Exactly the one character left of the caret goes, and the caret takes its place.
     FUZZ_CHECK(filtered->caret == start - 1);
     FUZZ_CHECK(filtered->text.size() + 1 == text.size());
-    FUZZ_CHECK(filtered->text == text.substr(0, start - 1) + text.substr(start));
+    FUZZ_CHECK(filtered->text == text.substr(0, static_cast<std::size_t>(start - 1)) +
+                                     text.substr(static_cast<std::size_t>(start)));
 }
 
 // Typing and caret moves: the box text, filtered after every character, equals a model that

@@ -104,9 +104,9 @@ TEST(Menus, MappingItemsNameTheirModes) {
     ASSERT_EQ(mapping->children.size(), std::size(order));
     for (size_t k = 0; k < std::size(order); ++k) {
         const int mode = order[k];
-        SCOPED_TRACE(std::string(MappingNames[mode]));
+        SCOPED_TRACE(std::string(MappingNames[static_cast<std::size_t>(mode)]));
         const MenuRes& item = mapping->children[k];
-        EXPECT_EQ(item.text, MappingNames[mode]);
+        EXPECT_EQ(item.text, MappingNames[static_cast<std::size_t>(mode)]);
         EXPECT_EQ(item.id,
                   ID_MAPPING_LERF + static_cast<UINT>(mode) + (mode >= MAP_LERBEF ? 1u : 0u));
     }
@@ -120,7 +120,9 @@ std::optional<std::pair<std::uint8_t, WORD>> shownKey(const std::string& shortcu
         return std::pair{static_cast<std::uint8_t>(key | FCONTROL), static_cast<WORD>(shortcut[5])};
     if (shortcut.size() >= 2 && shortcut[0] == 'F' &&
         std::isdigit(static_cast<unsigned char>(shortcut[1])))
-        return std::pair{key, static_cast<WORD>(VK_F1 + std::stoi(shortcut.substr(1)) - 1)};
+        return std::pair{
+            key,
+            static_cast<WORD>(VK_F1 + static_cast<unsigned>(std::stoi(shortcut.substr(1))) - 1)};
     if (shortcut == "/") return std::pair{key, static_cast<WORD>(VK_DIVIDE)};
     if (shortcut == "+" || shortcut == "-" || shortcut == "*")
         return std::pair{FNOINVERT, static_cast<WORD>(shortcut[0])};
