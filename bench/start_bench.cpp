@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +71,7 @@ struct Stats {
 Stats stats(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) {
-        return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+        return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
     };
     return {at(0.5), at(0.1), at(0.9)};
 }
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
 
     const auto pick = [](const std::vector<Run>& sample, double Run::*field) {
         std::vector<double> v;
+        v.reserve(sample.size());
         for (const Run& r : sample)
             v.push_back(r.*field);
         return stats(v);

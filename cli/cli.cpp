@@ -409,7 +409,8 @@ void printBoard(Output& out, const std::string& input, const ParsedText& parsed,
     for (int row = 0; row < 8; ++row) {
         char line[20] = {static_cast<char>('8' - row), ' ', ' '};
         for (int column = 0; column < 8; ++column) {
-            const int s = squareOfCell[static_cast<std::size_t>((7 - row) * 8 + column)];
+            const int cell = (7 - row) * 8 + column;
+            const int s = squareOfCell[static_cast<std::size_t>(cell)];
             line[3 + 2 * column] = ' ';
             line[4 + 2 * column] = ((word >> s) & 1) ? 'X' : '.';
         }

@@ -130,7 +130,8 @@ void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, B
     for (int row = 0; row < 8; ++row) {
         out << 8 - row << "  ";
         for (int column = 0; column < 8; ++column) {
-            const int s = squareOfCell[static_cast<std::size_t>((7 - row) * 8 + column)];
+            const int cell = (7 - row) * 8 + column;
+            const int s = squareOfCell[static_cast<std::size_t>(cell)];
             const bool a = (word >> s) & 1, b = (other >> s) & 1;
             out << ' ' << (a && b ? DiffBoth : a ? DiffOnlyInput : b ? DiffOnlyOther : DiffNeither);
         }

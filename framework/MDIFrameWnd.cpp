@@ -278,7 +278,9 @@ void CMDIFrameWnd::handleWindowCommand(UINT id) {
 bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, extra))
         return true;
-    if (CWnd::OnCmdMsg(nID, nCode, extra)) return true;
+    // The frame's own map, not CFrameWnd's route: the active child has offered the command
+    // to its view already, and the application comes last, after the window commands.
+    if (CWnd::OnCmdMsg(nID, nCode, extra)) return true; // NOLINT(bugprone-parent-virtual-call)
     const bool windowCommand = nID == ID_WINDOW_NEW || nID == ID_WINDOW_CASCADE ||
                                nID == ID_WINDOW_TILE_HORZ || nID == ID_WINDOW_TILE_VERT ||
                                nID == ID_WINDOW_ARRANGE;

@@ -69,7 +69,7 @@ public:
     // Only a checked item is checkable: a checkable item shows an empty box while
     // unchecked, where the window system shows nothing.
     void SetCheck(int check = 1) override {
-        CCmdUI::SetCheck(check);
+        CCmdUI::SetCheck(check); // NOLINT(bugprone-parent-virtual-call): replaces the base's box
         m_item->setCheckable(check != 0);
         m_item->setChecked(check != 0);
     }
