@@ -9,7 +9,9 @@ root=$(pwd)
 scripts/deps.sh
 [ -f build/compile_commands.json ] ||
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-run-clang-tidy -p build -j "${TIDY_JOBS:-$(nproc)}" -quiet \
+# -Wno-error: under CI the compile commands carry -Werror, which would turn the warnings that
+# only clang gives (the compiler of record is g++) into findings.
+run-clang-tidy -p build -j "${TIDY_JOBS:-$(nproc)}" -quiet -extra-arg=-Wno-error \
     "^$root/(engine|framework|resources|docview|frames|cli|tests|bench|packaging)/" >build/tidy.log 2>&1 || {
     grep -E '(warning|error): ' build/tidy.log | sort -u >&2
     echo "tidy.sh: clang-tidy found faults (all output in build/tidy.log)" >&2
