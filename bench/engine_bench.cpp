@@ -110,7 +110,7 @@ void registerAll() {
     unary("shiftRight8", inlined<shiftRight8>);
     binary("mulHigh", inlined<mulHigh>);
     binary("mulHigh/reference", [](Bitboard x, Bitboard y) {
-        return static_cast<Bitboard>((static_cast<unsigned __int128>(x) * y) >> 64);
+        return __extension__ static_cast<Bitboard>((static_cast<unsigned __int128>(x) * y) >> 64);
     });
 
     binary("simdAdd32", inlined<simdAdd32>);

@@ -39,7 +39,7 @@ double micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 void printStats(const char* what, std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     const auto at = [&](double q) {
-        return samples[static_cast<std::size_t>(q * (samples.size() - 1))];
+        return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))];
     };
     std::printf("%-44s median %8.1f us   p10 %8.1f   p90 %8.1f   max %8.1f   (n=%zu)\n", what,
                 at(0.5), at(0.1), at(0.9), samples.back(), samples.size());
@@ -134,7 +134,7 @@ void animation(CMainFrame* main) {
     timer.start();
     const double cpuBefore = cpuSeconds();
     runEventLoopFor(10000);
-    const double seconds = timer.elapsed() / 1000.0;
+    const double seconds = static_cast<double>(timer.elapsed()) / 1000.0;
     std::printf("animation at speed 1 with two views: %.1f runs per second over %.1f s, "
                 "cpu %.1f%% of one core\n",
                 static_cast<double>(doc->m_bitboard) / seconds, seconds,

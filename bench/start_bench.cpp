@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +59,9 @@ Run runOnce(const std::string& program) {
         std::fprintf(stderr, "start_bench: %s failed (status %d)\n", program.c_str(), status);
         std::exit(1);
     }
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     return {std::chrono::duration<double, std::milli>(end - start).count(),
             ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
@@ -69,7 +72,9 @@ struct Stats {
 
 Stats stats(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)]; };
+    const auto at = [&](double q) {
+        return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
+    };
     return {at(0.5), at(0.1), at(0.9)};
 }
 
@@ -113,9 +118,10 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(config);
 
-    const auto pick = [](const std::vector<Run>& runs, double Run::*field) {
+    const auto pick = [](const std::vector<Run>& sample, double Run::*field) {
         std::vector<double> v;
-        for (const Run& r : runs)
+        v.reserve(sample.size());
+        for (const Run& r : sample)
             v.push_back(r.*field);
         return stats(v);
     };

@@ -174,12 +174,13 @@ void PrintDiffBoard(std::ostream& out, std::string_view header, Bitboard word, B
                     int mapping) {
     std::array<int, 64> squareOfCell{};
     for (int s = 0; s < 64; ++s)
-        squareOfCell[MapSquareToCell(mapping, s)] = s;
+        squareOfCell[static_cast<std::size_t>(MapSquareToCell(mapping, s))] = s;
     out << header << "    a b c d e f g h\n";
     for (int row = 0; row < 8; ++row) {
         out << 8 - row << "  ";
         for (int column = 0; column < 8; ++column) {
-            const int s = squareOfCell[(7 - row) * 8 + column];
+            const int cell = (7 - row) * 8 + column;
+            const int s = squareOfCell[static_cast<std::size_t>(cell)];
             const bool a = (word >> s) & 1, b = (other >> s) & 1;
             out << ' ' << (a && b ? DiffBoth : a ? DiffOnlyInput : b ? DiffOnlyOther : DiffNeither);
         }

@@ -5,10 +5,7 @@
 #include "types.h"
 
 #include <bit>
-
-#if defined(__BMI2__)
-#include <immintrin.h>
-#endif
+#include <type_traits>
 
 // The counts run 0-63; the callers check them, as a shift by 64 has no defined result.
 constexpr Bitboard shiftLeftBy(Bitboard x, int n) { return x << n; }
@@ -28,7 +25,7 @@ constexpr Bitboard highestBit(Bitboard x) {
 // the mask's bits and is the fallback where the instruction is not available.
 constexpr Bitboard extractBits(Bitboard x, Bitboard mask) {
 #if defined(__BMI2__)
-    if (!std::is_constant_evaluated()) return _pext_u64(x, mask);
+    if (!std::is_constant_evaluated()) return __builtin_ia32_pext_di(x, mask);
 #endif
     Bitboard result = 0;
     for (Bitboard bit = 1; mask; mask &= mask - 1, bit <<= 1)
@@ -39,7 +36,7 @@ constexpr Bitboard extractBits(Bitboard x, Bitboard mask) {
 // Scatters the low bits of x to the places of mask's bits, lowest first (PDEP).
 constexpr Bitboard depositBits(Bitboard x, Bitboard mask) {
 #if defined(__BMI2__)
-    if (!std::is_constant_evaluated()) return _pdep_u64(x, mask);
+    if (!std::is_constant_evaluated()) return __builtin_ia32_pdep_di(x, mask);
 #endif
     Bitboard result = 0;
     for (Bitboard bit = 1; mask; mask &= mask - 1, bit <<= 1)

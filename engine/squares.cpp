@@ -64,9 +64,9 @@ std::optional<Bitboard> ReadGrid(std::string_view text) {
     const auto rows = tokens(text, isBlank);
     if (rows.size() != 8) return std::nullopt;
     Bitboard word = 0;
-    for (int r = 0; r < 8; ++r) {
+    for (std::size_t r = 0; r < 8; ++r) {
         if (rows[r].size() != 8) return std::nullopt;
-        for (int file = 0; file < 8; ++file) {
+        for (std::size_t file = 0; file < 8; ++file) {
             const char c = rows[r][file];
             if (c != '0' && c != '1') return std::nullopt;
             if (c == '1') word |= Bitboard{1} << ((7 - r) * 8 + file);
@@ -79,9 +79,10 @@ Bitboard RemapWord(Bitboard word, int from, int to) {
     // Not every mapping is its own inverse, so the cells of `to` are inverted by a table.
     std::array<int, 64> squareOfCell{};
     for (int s = 0; s < 64; ++s)
-        squareOfCell[MapSquareToCell(to, s)] = s;
+        squareOfCell[static_cast<std::size_t>(MapSquareToCell(to, s))] = s;
     Bitboard out = 0;
     for (int s = 0; s < 64; ++s)
-        if ((word >> s) & 1) out |= Bitboard{1} << squareOfCell[MapSquareToCell(from, s)];
+        if ((word >> s) & 1)
+            out |= Bitboard{1} << squareOfCell[static_cast<std::size_t>(MapSquareToCell(from, s))];
     return out;
 }

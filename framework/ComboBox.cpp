@@ -136,7 +136,9 @@ int CComboBox::FindStringExact(int start, const std::string& text) const {
     const QString wanted = QString::fromStdString(text);
     for (int k = 1; k <= n; ++k) {
         const int i = (start + k) % n;
-        if (QString::fromStdString(m->items[i]).compare(wanted, Qt::CaseInsensitive) == 0) return i;
+        if (QString::fromStdString(m->items[static_cast<std::size_t>(i)])
+                .compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return CB_ERR;
 }
@@ -154,12 +156,12 @@ int CComboBox::SetCurSel(int index) {
 
 int CComboBox::GetLBText(int index, std::string& text) const {
     if (!m->valid(index)) return CB_ERR;
-    text = m->items[index];
+    text = m->items[static_cast<std::size_t>(index)];
     return static_cast<int>(text.size());
 }
 
 std::string CComboBox::GetLBText(int index) const {
-    return m->valid(index) ? m->items[index] : std::string();
+    return m->valid(index) ? m->items[static_cast<std::size_t>(index)] : std::string();
 }
 
 int CComboBox::SetTopIndex(int index) {

@@ -180,7 +180,7 @@ void CComboBox::Impl::selectByFirstChar(QChar c) {
     const int n = static_cast<int>(items.size());
     for (int k = 1; k <= n; ++k) {
         const int i = ((curSel == CB_ERR ? -1 : curSel) + k) % n;
-        const QString item = QString::fromStdString(items[i]);
+        const QString item = QString::fromStdString(items[static_cast<std::size_t>(i)]);
         if (!item.isEmpty() && item.at(0).toCaseFolded() == c.toCaseFolded()) {
             userSelect(i);
             return;
@@ -218,7 +218,9 @@ void CComboBox::Impl::edited() {
     int match = CB_ERR;
     if (!t.isEmpty())
         for (int i = 0; i < static_cast<int>(items.size()) && match == CB_ERR; ++i)
-            if (QString::fromStdString(items[i]).startsWith(t, Qt::CaseInsensitive)) match = i;
+            if (QString::fromStdString(items[static_cast<std::size_t>(i)])
+                    .startsWith(t, Qt::CaseInsensitive))
+                match = i;
     curSel = match;
     list->setCurrentRow(curSel);
     if (match != CB_ERR) list->scrollToItem(list->item(match), QAbstractItemView::PositionAtTop);

@@ -59,7 +59,7 @@ struct CComboBox::Impl {
     bool notify(int code);
 
     QString itemText(int i) const {
-        return valid(i) ? QString::fromStdString(items[i]) : QString();
+        return valid(i) ? QString::fromStdString(items[static_cast<std::size_t>(i)]) : QString();
     }
     QString text() const { return edit ? edit->text() : itemText(curSel); }
     // Keeps the window title (what CWnd's Get/SetWindowText read and write) equal to the

@@ -50,7 +50,7 @@ void CFont::LoadExtraFonts() {
 
 QString CFont::ResolveFamily(const std::string& face, bool fixedPitch) {
     LoadExtraFonts();
-    const QString wanted = QString::fromStdString(face);
+    QString wanted = QString::fromStdString(face);
     if (!wanted.isEmpty() && familyInstalled(wanted)) {
         // An alias such as "Courier New" may resolve to a substitute: keep it only when it
         // has the pitch that was asked for.

@@ -1,12 +1,14 @@
 #include "Dialog.h"
 
 #include "DC.h"
+#include "Edit.h"
 #include "ScaledImages.h"
 #include "WinApp.h"
 
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -14,10 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -46,26 +44,6 @@ CSize baseUnits(const QFont& font) {
     return {(width + 26) / 52, fm.height()};
 }
 
-QString toShown(const std::string& text) {
-    return QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-std::string fromShown(QString shown) {
-    return shown.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
-}
-
-// Maps a position in the "\r\n" text to one in the shown text and back.
-int shownPos(const QString& shown, int pos) {
-    int w = 0;
-    for (int i = 0; i < shown.size(); ++i) {
-        w += shown[i] == QLatin1Char('\n') ? 2 : 1;
-        if (w > pos) return i;
-    }
-    return static_cast<int>(shown.size());
-}
-int textPos(const QString& shown, int pos) {
-    return pos + static_cast<int>(shown.left(pos).count(QLatin1Char('\n')));
-}
-
 void setWidgetText(QWidget* w, const std::string& text) {
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(QString::fromStdString(text));
@@ -74,7 +52,7 @@ void setWidgetText(QWidget* w, const std::string& text) {
     else if (auto* line = qobject_cast<QLineEdit*>(w))
         line->setText(QString::fromStdString(text));
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        plain->setPlainText(toShown(text));
+        plain->setPlainText(EditShownText(text));
 }
 
 std::string widgetText(const QWidget* w) {
@@ -82,8 +60,76 @@ std::string widgetText(const QWidget* w) {
     if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text().toStdString();
     if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text().toStdString();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-        return fromShown(plain->toPlainText());
+        return EditTextOf(plain->toPlainText());
     return {};
+}
+
+// Creates the widget of a push button, drawn as the default button for DefPushButton.
+QWidget* createButton(const DialogControlRes& c, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromStdString(c.text), parent);
+    button->setAutoDefault(true);
+    button->setDefault(c.kind == ControlKind::DefPushButton);
+    return button;
+}
+
+// Creates an icon control from the image file its text names; it takes the image's size.
+QWidget* createIcon(const DialogControlRes& c, QWidget* parent, CRect& r) {
+    auto* label = new QLabel(parent);
+    const QString file = QString::fromStdString(c.text);
+    const QPixmap image(file);
+    // Shows the version of the image drawn for the screen's pixel ratio.
+    QIcon icon;
+    AddScaledIconFile(icon, file);
+    label->setPixmap(image.isNull() ? image
+                                    : icon.pixmap(image.size(), parent->devicePixelRatioF()));
+    if (!image.isNull()) r = CRect(r.left, r.top, r.left + image.width(), r.top + image.height());
+    return label;
+}
+
+QWidget* createStatic(const DialogControlRes& c, QWidget* parent) {
+    auto* label = new QLabel(QString::fromStdString(c.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// Creates a multi-line edit on a QPlainTextEdit, a one-line edit on a QLineEdit.
+QWidget* createEdit(const DialogControlRes& c, QWidget* parent) {
+    QWidget* widget = nullptr;
+    QFrame* frame = nullptr;
+    if (c.multiLine) {
+        auto* plain = new QPlainTextEdit(parent);
+        plain->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+        plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain->setLineWrapMode(c.autoHScroll ? QPlainTextEdit::NoWrap
+                                             : QPlainTextEdit::WidgetWidth);
+        plain->setTabChangesFocus(true);
+        frame = plain;
+    } else {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(c.border || c.staticEdge);
+        widget = line;
+    }
+    if (frame) {
+        frame->setFrameStyle(c.border || c.staticEdge ? QFrame::StyledPanel | QFrame::Sunken
+                                                      : QFrame::NoFrame);
+        widget = frame;
+    }
+    widget->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    return widget;
+}
+
+// Creates the widget of one template control at r (pixels), which an icon resizes.
+QWidget* createControl(const DialogControlRes& c, QWidget* parent, CRect& r) {
+    switch (c.kind) {
+    case ControlKind::DefPushButton:
+    case ControlKind::PushButton: return createButton(c, parent);
+    case ControlKind::Icon: return createIcon(c, parent, r);
+    case ControlKind::Static: return createStatic(c, parent);
+    case ControlKind::Edit: return createEdit(c, parent);
+    }
+    return nullptr;
 }
 
 // A control's own window, which can let go of its widget when a member window takes it.
@@ -116,101 +162,6 @@ private:
 };
 
 } // namespace
-
-// ---- CEdit -----------------------------------------------------------------------------
-
-QPlainTextEdit* CEdit::PlainTextEdit() const { return qobject_cast<QPlainTextEdit*>(Widget()); }
-QLineEdit* CEdit::LineEdit() const { return qobject_cast<QLineEdit*>(Widget()); }
-
-void CEdit::SetWindowText(const std::string& text) {
-    if (auto* plain = PlainTextEdit()) {
-        m_shown = toShown(text);
-        plain->setPlainText(m_shown);
-    } else if (auto* line = LineEdit()) {
-        m_shown = QString::fromStdString(text);
-        line->setText(m_shown);
-    } else {
-        CWnd::SetWindowText(text);
-        return;
-    }
-    m_text = text;
-}
-
-std::string CEdit::GetWindowText() const {
-    if (auto* plain = PlainTextEdit()) {
-        const QString shown = plain->toPlainText();
-        return shown == m_shown ? m_text : fromShown(shown);
-    }
-    if (auto* line = LineEdit()) {
-        const QString shown = line->text();
-        return shown == m_shown ? m_text : shown.toStdString();
-    }
-    return CWnd::GetWindowText();
-}
-
-BOOL CEdit::SetReadOnly(BOOL readOnly) {
-    if (auto* plain = PlainTextEdit()) {
-        // A read-only edit still has a caret that the keyboard moves.
-        plain->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse |
-                                                      Qt::TextSelectableByKeyboard
-                                                : Qt::TextEditorInteraction);
-    } else if (auto* line = LineEdit()) {
-        line->setReadOnly(readOnly != 0);
-    } else {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-int CEdit::GetLineCount() const {
-    auto* plain = PlainTextEdit();
-    if (!plain) return Widget() ? 1 : 0;
-    int lines = 0;
-    for (QTextBlock b = plain->document()->begin(); b.isValid(); b = b.next())
-        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-    return lines;
-}
-
-void CEdit::SetSel(int start, int end, BOOL noScroll) {
-    if (auto* plain = PlainTextEdit()) {
-        const QString shown = plain->toPlainText();
-        QTextCursor cursor = plain->textCursor();
-        if (start < 0) {
-            cursor.clearSelection();
-        } else {
-            const int last = textPos(shown, static_cast<int>(shown.size()));
-            cursor.setPosition(shownPos(shown, std::min(start, last)));
-            cursor.setPosition(shownPos(shown, end < 0 ? last : std::min(end, last)),
-                               QTextCursor::KeepAnchor);
-        }
-        plain->setTextCursor(cursor);
-        if (!noScroll) plain->ensureCursorVisible();
-    } else if (auto* line = LineEdit()) {
-        if (start < 0) {
-            line->deselect();
-            return;
-        }
-        const int last = static_cast<int>(line->text().size());
-        start = std::min(start, last);
-        end = end < 0 ? last : std::min(end, last);
-        line->setSelection(start, end - start);
-    }
-}
-
-void CEdit::GetSel(int& start, int& end) const {
-    start = end = 0;
-    if (auto* plain = PlainTextEdit()) {
-        const QString shown = plain->toPlainText();
-        const QTextCursor cursor = plain->textCursor();
-        start = textPos(shown, cursor.selectionStart());
-        end = textPos(shown, cursor.selectionEnd());
-    } else if (auto* line = LineEdit()) {
-        start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-        end = line->hasSelectedText() ? line->selectionEnd() : start;
-    }
-}
-
-// ---- CDialog ---------------------------------------------------------------------------
 
 CDialog::CDialog(const DialogResource& tmpl, CWnd* parent)
     : m_pParentWnd(parent), m_template(tmpl) {}
@@ -275,69 +226,18 @@ void CDialog::createControls(QDialog* dialog) {
         // Position and size convert apart, as the window system's dialog builder does.
         const int x = mulDiv(c.x, m_baseUnits.cx, 4), y = mulDiv(c.y, m_baseUnits.cy, 8);
         CRect r(x, y, x + mulDiv(c.cx, m_baseUnits.cx, 4), y + mulDiv(c.cy, m_baseUnits.cy, 8));
-        QWidget* widget = nullptr;
-        std::unique_ptr<CWnd> wnd = std::make_unique<ItemWnd<CWnd>>();
-        const QString text = QString::fromStdString(c.text);
-        switch (c.kind) {
-        case ControlKind::DefPushButton:
-        case ControlKind::PushButton: {
-            auto* button = new QPushButton(text, dialog);
-            button->setAutoDefault(true);
-            button->setDefault(c.kind == ControlKind::DefPushButton);
+        QWidget* widget = createControl(c, dialog, r);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
             const UINT id = c.id;
             QObject::connect(button, &QPushButton::clicked, dialog, [this, id] {
                 SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED));
             });
-            widget = button;
-            break;
         }
-        case ControlKind::Icon: {
-            auto* label = new QLabel(dialog);
-            const QPixmap image(text);
-            // Shows the version of the image drawn for the screen's pixel ratio.
-            QIcon icon;
-            AddScaledIconFile(icon, text);
-            label->setPixmap(
-                image.isNull() ? image : icon.pixmap(image.size(), dialog->devicePixelRatioF()));
-            // An icon control takes the size of its image.
-            if (!image.isNull())
-                r = CRect(r.left, r.top, r.left + image.width(), r.top + image.height());
-            widget = label;
-            break;
-        }
-        case ControlKind::Static: {
-            auto* label = new QLabel(text, dialog);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            widget = label;
-            break;
-        }
-        case ControlKind::Edit: {
-            QFrame* frame = nullptr;
-            if (c.multiLine) {
-                auto* plain = new QPlainTextEdit(dialog);
-                plain->setVerticalScrollBarPolicy(c.vScroll ? Qt::ScrollBarAlwaysOn
-                                                            : Qt::ScrollBarAlwaysOff);
-                plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                plain->setLineWrapMode(c.autoHScroll ? QPlainTextEdit::NoWrap
-                                                     : QPlainTextEdit::WidgetWidth);
-                plain->setTabChangesFocus(true);
-                frame = plain;
-            } else {
-                auto* line = new QLineEdit(dialog);
-                line->setFrame(c.border || c.staticEdge);
-                widget = line;
-            }
-            if (frame) {
-                frame->setFrameStyle(c.border || c.staticEdge ? QFrame::StyledPanel | QFrame::Sunken
-                                                              : QFrame::NoFrame);
-                widget = frame;
-            }
-            widget->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        std::unique_ptr<CWnd> wnd;
+        if (c.kind == ControlKind::Edit)
             wnd = std::make_unique<ItemWnd<CEdit>>();
-            break;
-        }
-        }
+        else
+            wnd = std::make_unique<ItemWnd<CWnd>>();
         widget->setGeometry(r.left, r.top, r.Width(), r.Height());
         wnd->AttachWidget(widget, this, c.id);
         if (auto* edit = dynamic_cast<CEdit*>(wnd.get())) {
@@ -429,18 +329,4 @@ const MessageMap* CDialog::GetMessageMap() const {
                                     Command<&CDialog::OnCancel>(IDCANCEL),
                                 }};
     return &map;
-}
-
-// ---- Data exchange ---------------------------------------------------------------------
-
-void DDX_Control(CDataExchange* pDX, UINT id, CWnd& control) {
-    if (pDX && pDX->m_pDlgWnd) pDX->m_pDlgWnd->AttachDlgItem(id, control);
-}
-
-void DDX_Text(CDataExchange* pDX, UINT id, std::string& value) {
-    if (!pDX || !pDX->m_pDlgWnd) return;
-    if (pDX->m_bSaveAndValidate)
-        value = pDX->m_pDlgWnd->GetDlgItemText(id);
-    else
-        pDX->m_pDlgWnd->SetDlgItemText(id, value);
 }

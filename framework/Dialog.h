@@ -1,4 +1,4 @@
-// Modal dialogs built from a dialog template, the edit control, and dialog data exchange.
+// Modal dialogs built from a dialog template.
 //
 // A dialog lays its controls out in dialog units: a horizontal unit is a quarter of the
 // dialog font's average character width, a vertical unit an eighth of its height. DoModal
@@ -6,6 +6,7 @@
 // running inside) and destroys the window again before it returns IDOK or IDCANCEL.
 #pragma once
 
+#include "DataExchange.h"
 #include "Resources.h"
 #include "Wnd.h"
 
@@ -15,40 +16,9 @@
 #include <string>
 #include <vector>
 
-class CDialog;
 class QDialog;
-class QLineEdit;
-class QPlainTextEdit;
 
 constexpr int BN_CLICKED = 0;
-
-// An edit control on a QPlainTextEdit (multi-line) or a QLineEdit. Texts use "\r\n" line
-// ends, as the window system's edit controls do; the widget shows them as plain line feeds.
-// The text calls hide CWnd's, which set a window caption instead.
-class CEdit : public CWnd {
-public:
-    void SetWindowText(const std::string& text);
-    std::string GetWindowText() const;
-    BOOL SetReadOnly(BOOL readOnly = TRUE);
-    int GetLineCount() const;
-    // Positions count characters of the "\r\n" text; start -1 removes the selection,
-    // end -1 selects to the end of the text.
-    void SetSel(int start, int end, BOOL noScroll = FALSE);
-    void GetSel(int& start, int& end) const;
-
-    QPlainTextEdit* PlainTextEdit() const;
-    QLineEdit* LineEdit() const;
-
-private:
-    // The last text set and how it was shown, so that an unchanged text reads back exactly.
-    std::string m_text;
-    QString m_shown;
-};
-
-struct CDataExchange {
-    bool m_bSaveAndValidate = false;
-    CDialog* m_pDlgWnd = nullptr;
-};
 
 class CDialog : public CWnd {
 public:
@@ -106,8 +76,3 @@ private:
     int m_nModalResult = static_cast<int>(IDCANCEL);
     bool m_bEnded = false;
 };
-
-// Attaches control to the dialog item id, once: later exchanges find it attached.
-void DDX_Control(CDataExchange* pDX, UINT id, CWnd& control);
-// Copies value into the control's text, or the control's text into value.
-void DDX_Text(CDataExchange* pDX, UINT id, std::string& value);

@@ -214,13 +214,14 @@ void CMDIFrameWnd::MDITile(bool vertical) {
     const QRect area = m_mdiArea->viewport()->rect();
     const int n = static_cast<int>(subs.size());
     for (int i = 0; i < n; ++i) {
-        subs[i]->showNormal();
+        QMdiSubWindow* sub = subs[static_cast<std::size_t>(i)];
+        sub->showNormal();
         if (vertical) {
             const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
-            subs[i]->setGeometry(x0, 0, x1 - x0, area.height());
+            sub->setGeometry(x0, 0, x1 - x0, area.height());
         } else {
             const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
-            subs[i]->setGeometry(0, y0, area.width(), y1 - y0);
+            sub->setGeometry(0, y0, area.width(), y1 - y0);
         }
     }
 }
@@ -289,7 +290,9 @@ void CMDIFrameWnd::handleWindowCommand(UINT id) {
 bool CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CmdMsgExtra* extra) {
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, extra))
         return true;
-    if (CWnd::OnCmdMsg(nID, nCode, extra)) return true;
+    // The frame's own map, not CFrameWnd's route: the active child has offered the command
+    // to its view already, and the application comes last, after the window commands.
+    if (CWnd::OnCmdMsg(nID, nCode, extra)) return true; // NOLINT(bugprone-parent-virtual-call)
     const bool windowCommand = nID == ID_WINDOW_NEW || nID == ID_WINDOW_CASCADE ||
                                nID == ID_WINDOW_TILE_HORZ || nID == ID_WINDOW_TILE_VERT ||
                                nID == ID_WINDOW_ARRANGE;

@@ -69,7 +69,7 @@ public:
     // Only a checked item is checkable: a checkable item shows an empty box while
     // unchecked, where the window system shows nothing.
     void SetCheck(int check = 1) override {
-        CCmdUI::SetCheck(check);
+        CCmdUI::SetCheck(check); // NOLINT(bugprone-parent-virtual-call): replaces the base's box
         m_item->setCheckable(check != 0);
         m_item->setChecked(check != 0);
     }
@@ -190,7 +190,7 @@ CMenu* CMenu::GetSubMenu(int pos) {
         const QList<QAction*> actions = m_popup->actions();
         if (pos >= 0 && pos < actions.size()) menu = actions[pos]->menu();
     } else if (pos >= 0 && pos < static_cast<int>(m->popups.size())) {
-        menu = m->popups[pos];
+        menu = m->popups[static_cast<std::size_t>(pos)];
     }
     if (!menu) return nullptr;
     for (const auto& sub : m->subMenus)

@@ -75,6 +75,8 @@ struct CStatusBar::Impl {
     std::vector<Pane> panes;
 
     bool valid(int index) const { return index >= 0 && index < static_cast<int>(panes.size()); }
+    Pane& at(int index) { return panes[static_cast<std::size_t>(index)]; }
+    const Pane& at(int index) const { return panes[static_cast<std::size_t>(index)]; }
 
     void show(Pane& pane) {
         if (!pane.label) return;
@@ -150,16 +152,16 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
 
 int CStatusBar::GetCount() const { return static_cast<int>(m->panes.size()); }
 
-UINT CStatusBar::GetItemID(int index) const { return m->valid(index) ? m->panes[index].id : 0; }
+UINT CStatusBar::GetItemID(int index) const { return m->valid(index) ? m->at(index).id : 0; }
 
 std::string CStatusBar::GetPaneText(int index) const {
-    return m->valid(index) ? m->panes[index].text : std::string();
+    return m->valid(index) ? m->at(index).text : std::string();
 }
 
 void CStatusBar::SetPaneText(int index, const std::string& text) {
     if (!m->valid(index)) return;
-    m->panes[index].text = text;
-    m->show(m->panes[index]);
+    m->at(index).text = text;
+    m->show(m->at(index));
 }
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
@@ -179,7 +181,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
 QStatusBar* CStatusBar::Bar() const { return m->bar; }
 
 QLabel* CStatusBar::PaneLabel(int index) const {
-    return m->valid(index) ? m->panes[index].label.data() : nullptr;
+    return m->valid(index) ? m->at(index).label.data() : nullptr;
 }
 
-bool CStatusBar::IsPaneOn(int index) const { return m->valid(index) && m->panes[index].on; }
+bool CStatusBar::IsPaneOn(int index) const { return m->valid(index) && m->at(index).on; }

@@ -231,6 +231,8 @@ struct CToolBar::Impl {
     std::vector<Item> items;
 
     bool valid(int index) const { return index >= 0 && index < static_cast<int>(items.size()); }
+    Item& at(int index) { return items[static_cast<std::size_t>(index)]; }
+    const Item& at(int index) const { return items[static_cast<std::size_t>(index)]; }
     QSize buttonSize() const { return imageSize + QSize(ButtonPadding, ButtonPadding); }
 
     // Gives the button the look its style asks for.
@@ -381,23 +383,21 @@ int CToolBar::CommandToIndex(UINT id) const {
     return -1;
 }
 
-UINT CToolBar::GetItemID(int index) const { return m->valid(index) ? m->items[index].id : 0; }
+UINT CToolBar::GetItemID(int index) const { return m->valid(index) ? m->at(index).id : 0; }
 
 int CToolBar::GetCount() const { return static_cast<int>(m->items.size()); }
 
-UINT CToolBar::GetButtonStyle(int index) const {
-    return m->valid(index) ? m->items[index].style : 0;
-}
+UINT CToolBar::GetButtonStyle(int index) const { return m->valid(index) ? m->at(index).style : 0; }
 
 void CToolBar::SetButtonStyle(int index, UINT style) {
     if (!m->valid(index)) return;
-    m->items[index].style = style;
-    m->applyStyle(m->items[index]);
+    m->at(index).style = style;
+    m->applyStyle(m->at(index));
 }
 
 void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width) {
     if (!m->valid(index) || !m->bar) return;
-    Impl::Item& item = m->items[index];
+    Impl::Item& item = m->at(index);
     auto* slot = new QWidget;
     slot->setFixedSize(std::max(width, 0), m->buttonSize().height());
     QAction* action = m->bar->insertWidget(item.action, slot);
@@ -414,7 +414,7 @@ void CToolBar::GetItemRect(int index, CRect* rect) const {
     *rect = CRect();
     if (!m->valid(index) || !m->bar) return;
     m->layOut();
-    *rect = toCRect(m->itemRect(m->items[index]));
+    *rect = toCRect(m->itemRect(m->at(index)));
 }
 
 void CToolBar::PlaceControl(int index, CWnd* control) {
@@ -422,19 +422,19 @@ void CToolBar::PlaceControl(int index, CWnd* control) {
     QWidget* widget = control->Widget();
     m->layOut();
     const bool horizontal = m->bar->orientation() == Qt::Horizontal;
-    const QRect slot = m->itemRect(m->items[index]);
+    const QRect slot = m->itemRect(m->at(index));
     // A control longer than its slot covers the items after it, as it would lie over them.
     const int extent = horizontal ? std::max(slot.width(), widget->width())
                                   : std::max(slot.height(), widget->height());
     const int end = (horizontal ? slot.left() : slot.top()) + extent;
     std::vector<int> covered;
     for (int i = index + 1; m->valid(i); ++i) {
-        const QRect r = m->itemRect(m->items[i]);
+        const QRect r = m->itemRect(m->at(i));
         if ((horizontal ? r.left() : r.top()) >= end) break;
         covered.push_back(i);
     }
     for (int i : covered) {
-        Impl::Item& item = m->items[i];
+        Impl::Item& item = m->at(i);
         item.coveredRect = m->itemRect(item);
         item.coverOrigin = slot.topLeft();
         item.coveredBy = widget;
@@ -450,7 +450,7 @@ void CToolBar::PlaceControl(int index, CWnd* control) {
         else
             widget->setFixedWidth(std::min(std::max(widget->width(), 1), slot.width()));
     }
-    Impl::Item& item = m->items[index];
+    Impl::Item& item = m->at(index);
     m->bar->insertWidget(item.action, widget);
     item.action->setVisible(false);
     item.control = widget;
@@ -500,16 +500,16 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
 QToolBar* CToolBar::Bar() const { return m->bar; }
 
 QToolButton* CToolBar::Button(int index) const {
-    return m->valid(index) ? m->items[index].button : nullptr;
+    return m->valid(index) ? m->at(index).button : nullptr;
 }
 
 bool CToolBar::IsChecked(int index) const {
-    return m->valid(index) && m->items[index].button && m->items[index].button->isChecked();
+    return m->valid(index) && m->at(index).button && m->at(index).button->isChecked();
 }
 
 bool CToolBar::IsEnabled(int index) const {
     if (!m->valid(index)) return false;
-    return m->items[index].button ? m->items[index].button->isEnabled() : true;
+    return m->at(index).button ? m->at(index).button->isEnabled() : true;
 }
 
 DWORD CToolBar::GetExtendedStyle() const { return m->extendedStyle; }

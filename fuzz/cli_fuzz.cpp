@@ -72,7 +72,7 @@ constexpr auto Words = std::to_array<const char*>({
 });
 
 void checkLooseArguments(FuzzedDataProvider& in) {
-    std::vector<std::string> args(in.ConsumeIntegralInRange(0, 8));
+    std::vector<std::string> args(in.ConsumeIntegralInRange<std::size_t>(0, 8));
     for (auto& arg : args)
         arg = in.ConsumeBool() ? Words[in.ConsumeIntegralInRange<std::size_t>(0, Words.size() - 1)]
                                : in.ConsumeRandomLengthString(40);
@@ -130,11 +130,12 @@ void checkValidOptions(FuzzedDataProvider& in) {
     const int pieces = in.ConsumeIntegralInRange(0, 3);
     PieceFilter filter = -1;
     if (in.ConsumeBool())
-        options.insert(options.end(), {"--type", anyCase(in, Types[type])});
+        options.insert(options.end(),
+                       {"--type", anyCase(in, Types[static_cast<std::size_t>(type)])});
     else
         type = DT_INT64;
     if (pieces != 1 || in.ConsumeBool())
-        options.push_back("--pieces=" + std::string(Pieces[pieces]));
+        options.push_back("--pieces=" + std::string(Pieces[static_cast<std::size_t>(pieces)]));
     if (pieces != 0 && in.ConsumeBool()) {
         std::string letters = in.ConsumeRandomLengthString(8);
         for (char& c : letters)
@@ -163,7 +164,7 @@ void checkValidOptions(FuzzedDataProvider& in) {
             op += "=" + in.ConsumeRandomLengthString(24);
         options.insert(options.end(), {"--op", op});
     }
-    std::vector<std::string> texts(in.ConsumeIntegralInRange(1, 4));
+    std::vector<std::string> texts(in.ConsumeIntegralInRange<std::size_t>(1, 4));
     for (auto& text : texts) {
         text = in.ConsumeRandomLengthString(120);
         std::erase(text, '\n');
@@ -203,7 +204,8 @@ void checkValidOptions(FuzzedDataProvider& in) {
         const std::string& object = objects[i];
         FUZZ_CHECK(object.rfind("{\"input\":\"", 0) == 0 && object.ends_with("]}"));
         const ParsedText parsed = ParseBitboardText(PreparePastedText(texts[i]), mask, type);
-        FUZZ_CHECK(field(object, "kind", '"') == "\"" + std::string(KindNames[parsed.kind]));
+        FUZZ_CHECK(field(object, "kind", '"') ==
+                   "\"" + std::string(KindNames[static_cast<std::size_t>(parsed.kind)]));
         const std::string hex = field(object, "hex", '"').substr(1);
         const ParsedText word = ParseBitboardText(hex, 0, 1);
         FUZZ_CHECK(hex.size() == 18 && word.kind == PK_HEX && FormatBitboardHex(word.word) == hex);

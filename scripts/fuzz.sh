@@ -3,7 +3,8 @@
 # build-fuzz/ and runs each for the given number of seconds (default 60), starting from the
 # seeds in fuzz/corpus/<target>/. FUZZ_JOBS=N runs N processes per target in parallel.
 # Found inputs stay in build-fuzz/runs/<target>/corpus/, failing ones are kept in
-# build-fuzz/runs/<target>/findings/; any finding makes the exit status 1.
+# build-fuzz/runs/<target>/findings/; any finding makes the exit status 1. With CI=true every
+# compiler warning is an error.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET]...
 set -euo pipefail
@@ -19,8 +20,10 @@ jobs=${FUZZ_JOBS:-1}
 case "$seconds$jobs" in *[!0-9]*) echo "fuzz.sh: SECONDS and FUZZ_JOBS are whole numbers" >&2; exit 2 ;; esac
 
 scripts/deps.sh
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DTAVIK_FUZZ=ON >/dev/null
+    -DTAVIK_FUZZ=ON -DTAVIK_WERROR=$werror >/dev/null
 cmake --build build-fuzz -j "${BUILD_JOBS:-$(nproc)}"
 
 parallel=()

@@ -61,7 +61,7 @@ protected:
         return docs;
     }
     void command(UINT id) {
-        main()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0));
+        main()->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0));
         Pump();
     }
 

@@ -171,6 +171,7 @@ protected:
     }
     std::vector<std::string> Items() const {
         std::vector<std::string> items;
+        items.reserve(static_cast<std::size_t>(combo().GetCount()));
         for (int i = 0; i < combo().GetCount(); ++i)
             items.push_back(combo().GetLBText(i));
         return items;

@@ -97,7 +97,7 @@ TEST_F(ShellTest, CascadeKeepsEachWindowsSizeAndStacksThemAtCaptionSteps) {
     const auto children = main()->Children();
     ASSERT_EQ(children.size(), 5u);
     for (int k = 0; k < 5; ++k)
-        children[k]->SubWindow()->resize(300 + 40 * k, 200 + 30 * k);
+        children[static_cast<std::size_t>(k)]->SubWindow()->resize(300 + 40 * k, 200 + 30 * k);
     children[2]->MDIActivate();
     Pump();
     const auto stacking = main()->MdiArea()->subWindowList(QMdiArea::StackingOrder);
@@ -110,7 +110,8 @@ TEST_F(ShellTest, CascadeKeepsEachWindowsSizeAndStacksThemAtCaptionSteps) {
     ASSERT_EQ(after, stacking);
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(after[k]->geometry(), QRect(QPoint(k * step, k * step), sizes[k]));
+        EXPECT_EQ(after[k]->geometry(),
+                  QRect(QPoint(k * step, k * step), sizes[static_cast<std::size_t>(k)]));
         expectCaptionInside(after[k], area);
     }
     EXPECT_EQ(main()->MDIGetActive(), children[2]);
@@ -134,8 +135,8 @@ TEST_F(ShellTest, CascadeRestoresMaximisedWindowsAndKeepsTiledOnesInside) {
         QMdiSubWindow* sub = stacking[k];
         EXPECT_FALSE(sub->isMaximized());
         const QSize room(area.width() - k * step, area.height() - k * step);
-        const QSize want =
-            tiled[k].isValid() ? tiled[k].boundedTo(room) : main()->DefaultChildSize();
+        const QSize& was = tiled[static_cast<std::size_t>(k)];
+        const QSize want = was.isValid() ? was.boundedTo(room) : main()->DefaultChildSize();
         EXPECT_EQ(sub->geometry(), QRect(QPoint(k * step, k * step), want));
         EXPECT_GE(sub->width(), 135 * 2);
         expectCaptionInside(sub, area);
@@ -144,7 +145,7 @@ TEST_F(ShellTest, CascadeRestoresMaximisedWindowsAndKeepsTiledOnesInside) {
     command(ID_WINDOW_TILE_VERT);
     const auto tiledAgain = childGeometries(main());
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(tiledAgain[k],
+        EXPECT_EQ(tiledAgain[static_cast<std::size_t>(k)],
                   QRect(area.width() * k / 5, 0, area.width() * (k + 1) / 5 - area.width() * k / 5,
                         area.height()));
 }

@@ -90,6 +90,7 @@ protected:
     }
     std::vector<std::string> FenList() const {
         std::vector<std::string> items;
+        items.reserve(static_cast<std::size_t>(frame()->m_wndFenCombo.GetCount()));
         for (int i = 0; i < frame()->m_wndFenCombo.GetCount(); ++i)
             items.push_back(frame()->m_wndFenCombo.GetLBText(i));
         return items;

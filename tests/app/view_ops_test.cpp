@@ -139,7 +139,8 @@ const std::vector<BinaryCase>& binaryCases() {
          }},
         {"mulh",
          [](Bitboard x, Bitboard y, DataType) -> R {
-             return static_cast<Bitboard>((static_cast<unsigned __int128>(x) * y) >> 64);
+             return __extension__ static_cast<Bitboard>((static_cast<unsigned __int128>(x) * y) >>
+                                                        64);
          }},
         {"or", [](Bitboard x, Bitboard y, DataType) -> R { return x | y; }},
         {"sub",
@@ -193,10 +194,12 @@ protected:
     CChildFrame* frame() { return static_cast<CChildFrame*>(view()->GetParentFrame()); }
     // Runs the command as a menu item or an accelerator does: sent to the main frame,
     // routed to the active view.
-    void menuCommand(UINT id) { main()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void menuCommand(UINT id) {
+        main()->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+    }
     // Runs an internal code as the child frame does: posted to the frame window.
     void frameCode(UINT code) {
-        frame()->PostMessage(WM_COMMAND, MAKEWPARAM(code, 0), 0);
+        frame()->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(code), 0), 0);
         MessageQueue::Instance().ProcessAll();
     }
 };

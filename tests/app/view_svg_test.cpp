@@ -35,8 +35,8 @@ int distance(const Colour& a, const Rgb& b) {
 std::vector<bool> inkRows(const QImage& image, int x0, int x1) {
     std::vector<bool> rows(static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y)
-        for (int x = x0; x < x1 && !rows[y]; ++x)
-            rows[y] = qGray(image.pixel(x, y)) < 96;
+        for (int x = x0; x < x1 && !rows[static_cast<std::size_t>(y)]; ++x)
+            rows[static_cast<std::size_t>(y)] = qGray(image.pixel(x, y)) < 96;
     return rows;
 }
 
@@ -62,7 +62,8 @@ protected:
         std::istringstream in;
         std::ostringstream out, err;
         EXPECT_EQ(RunCli({"--format", "svg", "--type", types[type], "--mapping",
-                          std::string(MappingNames[mapping]), FormatBitboardHex(word)},
+                          std::string(MappingNames[static_cast<std::size_t>(mapping)]),
+                          FormatBitboardHex(word)},
                          in, out, err),
                   0);
         QProcess renderer;
@@ -84,9 +85,9 @@ TEST_F(SvgBoardTest, SquareColoursDiscsAndTextRowsMatchTheWindowUnderEveryMappin
     for (int mapping = 0; mapping < 8; ++mapping) {
         for (int t = 0; t < 5; ++t) {
             const auto type = static_cast<DataType>(t);
-            const Bitboard word = words[8 + n++ % 40];
-            SCOPED_TRACE(std::string(MappingNames[mapping]) + " type " + std::to_string(t) + " " +
-                         FormatBitboardHex(word));
+            const Bitboard word = words[static_cast<std::size_t>(8 + n++ % 40)];
+            SCOPED_TRACE(std::string(MappingNames[static_cast<std::size_t>(mapping)]) + " type " +
+                         std::to_string(t) + " " + FormatBitboardHex(word));
             const QImage window = paintView(word, type, mapping);
             const QImage svg = renderSvg(word, type, mapping);
             ASSERT_EQ(svg.size(), window.size());
@@ -134,11 +135,12 @@ TEST_F(SvgBoardTest, SquareColoursDiscsAndTextRowsMatchTheWindowUnderEveryMappin
                 for (int py = 2; py < 418; ++py) {
                     if (x0 == 6 && py >= 18) break;
                     if (x0 == 416 && py < 18) continue;
-                    const bool nearA = a[py - 2] || a[py - 1] || a[py] || a[py + 1] || a[py + 2];
-                    const bool nearB = b[py - 2] || b[py - 1] || b[py] || b[py + 1] || b[py + 2];
-                    ASSERT_TRUE(!a[py] || nearB)
+                    const auto y = static_cast<std::size_t>(py);
+                    const bool nearA = a[y - 2] || a[y - 1] || a[y] || a[y + 1] || a[y + 2];
+                    const bool nearB = b[y - 2] || b[y - 1] || b[y] || b[y + 1] || b[y + 2];
+                    ASSERT_TRUE(!a[y] || nearB)
                         << "ink at row " << py << " of the window only, x " << x0;
-                    ASSERT_TRUE(!b[py] || nearA)
+                    ASSERT_TRUE(!b[y] || nearA)
                         << "ink at row " << py << " of the svg only, x " << x0;
                 }
             }

@@ -12,7 +12,7 @@ struct CliRun {
     std::string out, err;
 };
 
-inline CliRun run(std::vector<std::string> args, const std::string& input = "") {
+inline CliRun run(const std::vector<std::string>& args, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out, err;
     const int status = RunCli(args, in, out, err);

@@ -80,7 +80,8 @@ TEST(Cli, OperationsApplyInOrder) {
     const CliRun r =
         run({"--json", "--op", "shl8", "--op", "add=0x0F", "--op=XOR=ffh", "--op", "invert", "1"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(hexes(r.out), std::vector<std::string>{FormatBitboardHex(~((0x100 + 0x0F) ^ 0xFF))});
+    EXPECT_EQ(hexes(r.out),
+              std::vector<std::string>{FormatBitboardHex(~Bitboard{(0x100 + 0x0F) ^ 0xFF})});
     // The operand is read under the type: 10 is the double 10.0 under float.
     EXPECT_EQ(hexes(run({"--json", "--type", "float", "--op", "mul=10", "2.5"}).out),
               std::vector<std::string>{"0x4039000000000000"});

@@ -118,13 +118,14 @@ TEST(CliFormats, DiffShowsTheThreeKindsOfSquaresAsEachMappingDrawsThem) {
         const Bitboard a = words[i], b = words[i + 1];
         const int mapping = static_cast<int>(i % 8);
         const CliRun r = run({"--diff", FormatBitboardHex(b), "--mapping",
-                              std::string(MappingNames[mapping]), FormatBitboardHex(a)});
+                              std::string(MappingNames[static_cast<std::size_t>(mapping)]),
+                              FormatBitboardHex(a)});
         ASSERT_EQ(r.status, 0);
         std::istringstream lines(r.out);
         std::string line;
         std::getline(lines, line);
         EXPECT_EQ(line, "input: " + FormatBitboardHex(a) + " (hex, int64, " +
-                            std::string(MappingNames[mapping]) + ")");
+                            std::string(MappingNames[static_cast<std::size_t>(mapping)]) + ")");
         std::getline(lines, line);
         EXPECT_EQ(line, "other: " + FormatBitboardHex(b));
         std::getline(lines, line);
@@ -137,10 +138,10 @@ TEST(CliFormats, DiffShowsTheThreeKindsOfSquaresAsEachMappingDrawsThem) {
                 while (MapSquareToCell(mapping, s) != (7 - row) * 8 + column)
                     ++s;
                 const bool inA = (a >> s) & 1, inB = (b >> s) & 1;
-                ASSERT_EQ(line[4 + 2 * column], inA && inB ? '*'
-                                                : inA      ? '+'
-                                                : inB      ? '-'
-                                                           : '.')
+                ASSERT_EQ(line[static_cast<std::size_t>(4 + 2 * column)], inA && inB ? '*'
+                                                                          : inA      ? '+'
+                                                                          : inB      ? '-'
+                                                                                     : '.')
                     << "square " << s;
             }
         }
@@ -187,25 +188,30 @@ TEST(CliFormats, RemapDrawsUnderTheTargetMappingWhatTheSourceMappingDrew) {
     const auto words = randomWords(12, 17);
     for (int from = 0; from < 8; ++from)
         for (int to = 0; to < 8; ++to) {
-            const std::string pair =
-                std::string(MappingNames[from]) + ":" + std::string(MappingNames[to]);
+            const std::string pair = std::string(MappingNames[static_cast<std::size_t>(from)]) +
+                                     ":" + std::string(MappingNames[static_cast<std::size_t>(to)]);
             const std::string numbers = std::to_string(from) + ":" + std::to_string(to);
             for (const Bitboard w : words) {
                 SCOPED_TRACE(pair + " " + FormatBitboardHex(w));
                 const std::string hex = FormatBitboardHex(w);
                 const CliRun remapped =
-                    run({"--remap", pair, "--mapping", std::string(MappingNames[to]), hex});
+                    run({"--remap", pair, "--mapping",
+                         std::string(MappingNames[static_cast<std::size_t>(to)]), hex});
                 ASSERT_EQ(remapped.status, 0);
                 const auto before =
-                    squareRows(run({"--mapping", std::string(MappingNames[from]), hex}).out);
+                    squareRows(run({"--mapping",
+                                    std::string(MappingNames[static_cast<std::size_t>(from)]), hex})
+                                   .out);
                 ASSERT_EQ(before.size(), 8u);
                 ASSERT_EQ(squareRows(remapped.out), before);
                 const std::string there = jsonHex({"--remap", numbers, hex});
-                ASSERT_EQ(jsonHex({"--remap",
-                                   lowerCase(std::string(MappingNames[to]) + ":" +
-                                             std::string(MappingNames[from])),
-                                   there}),
-                          hex);
+                ASSERT_EQ(
+                    jsonHex(
+                        {"--remap",
+                         lowerCase(std::string(MappingNames[static_cast<std::size_t>(to)]) + ":" +
+                                   std::string(MappingNames[static_cast<std::size_t>(from)])),
+                         there}),
+                    hex);
             }
         }
     // The operations apply before the remapping.

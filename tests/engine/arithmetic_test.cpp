@@ -100,7 +100,8 @@ TEST(Conversions, FloatToIntMatchesReferenceAroundTheRangeLimits) {
                                   std::numeric_limits<double>::denorm_min()};
     for (const Bitboard w : randomWords(5000, 17)) {
         values.push_back(asDouble(w));
-        values.push_back(static_cast<double>(static_cast<std::int64_t>(w)) / (1 + (w & 0xFFF)));
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(w)) /
+                         static_cast<double>(1 + (w & 0xFFF)));
     }
     for (const double d : values) {
         SCOPED_TRACE(d);

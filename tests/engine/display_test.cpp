@@ -60,10 +60,10 @@ TEST(Display, LaneValuesAreTheSignedLanesLowFirst) {
                                                   static_cast<std::int32_t>(w >> 32)}));
         const auto v8 = LaneValues(w, DT_SIMD8);
         ASSERT_EQ(v8.size(), 8u);
-        for (int k = 0; k < 8; ++k)
+        for (std::size_t k = 0; k < 8; ++k)
             ASSERT_EQ(v8[k], static_cast<std::int8_t>(w >> (8 * k)));
         const auto v16 = LaneValues(w, DT_SIMD16);
-        for (int k = 0; k < 4; ++k)
+        for (std::size_t k = 0; k < 4; ++k)
             ASSERT_EQ(v16[k], static_cast<std::int16_t>(w >> (16 * k)));
         ASSERT_EQ(LaneValues(w, DT_INT64), std::vector<std::int64_t>{static_cast<std::int64_t>(w)});
     }

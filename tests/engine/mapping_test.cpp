@@ -27,7 +27,8 @@ TEST(Mapping, WhereTheMarkedSquaresAreDrawn) {
     };
     for (int mode = 0; mode < 8; ++mode)
         for (int k = 0; k < 6; ++k) {
-            SCOPED_TRACE(std::string(MappingNames[mode]) + " square " + std::to_string(squares[k]));
+            SCOPED_TRACE(std::string(MappingNames[static_cast<std::size_t>(mode)]) + " square " +
+                         std::to_string(squares[k]));
             EXPECT_EQ(cellName(MapSquareToCell(mode, squares[k])), expected[mode][k]);
         }
 }
@@ -37,12 +38,13 @@ TEST(Mapping, EveryModeIsAPermutationAndModesSixAndSevenInvertEachOther) {
         std::uint64_t cells = 0;
         for (int s = 0; s < 64; ++s)
             cells |= std::uint64_t{1} << MapSquareToCell(mode, s);
-        EXPECT_EQ(cells, ~std::uint64_t{0}) << MappingNames[mode];
+        EXPECT_EQ(cells, ~std::uint64_t{0}) << MappingNames[static_cast<std::size_t>(mode)];
         for (int s = 0; s < 64; ++s) {
             const int inverse = mode == MAP_LEFBER   ? MAP_BEFLER
                                 : mode == MAP_BEFLER ? MAP_LEFBER
                                                      : mode;
-            ASSERT_EQ(MapSquareToCell(inverse, MapSquareToCell(mode, s)), s) << MappingNames[mode];
+            ASSERT_EQ(MapSquareToCell(inverse, MapSquareToCell(mode, s)), s)
+                << MappingNames[static_cast<std::size_t>(mode)];
         }
     }
 }

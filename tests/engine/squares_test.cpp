@@ -62,7 +62,8 @@ TEST(Squares, RemappingKeepsEveryDrawnCellAndComesBackUnderAllPairsOfMappings) {
     for (int from = 0; from < 8; ++from)
         for (int to = 0; to < 8; ++to)
             for (const Bitboard w : words) {
-                SCOPED_TRACE(std::string(MappingNames[from]) + ":" + std::string(MappingNames[to]));
+                SCOPED_TRACE(std::string(MappingNames[static_cast<std::size_t>(from)]) + ":" +
+                             std::string(MappingNames[static_cast<std::size_t>(to)]));
                 const Bitboard r = RemapWord(w, from, to);
                 for (int s = 0; s < 64; ++s) {
                     // The cell in which `from` draws square s holds, under `to`, a set bit

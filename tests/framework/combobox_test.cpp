@@ -838,9 +838,10 @@ void filterTyping(CComboBox& b) {
     const DWORD sel = b.GetEditSel();
     const int start = LOWORD(sel), end = HIWORD(sel);
     if (text.empty() || start != end || start == 0) return;
-    if (std::string("0123456789abcdefABCDEFhHxX.").find(text[start - 1]) != std::string::npos)
+    if (std::string("0123456789abcdefABCDEFhHxX.")
+            .find(text[static_cast<std::size_t>(start - 1)]) != std::string::npos)
         return;
-    text.erase(start - 1, 1);
+    text.erase(static_cast<std::size_t>(start - 1), 1);
     b.SetWindowText(text);
     b.SetEditSel(start, start);
     MessageBeep(0xFFFFFFFF);

@@ -1,6 +1,7 @@
 // Dialogs from a template: layout in dialog units, data exchange with a member edit, the
 // read-only multi-line edit, default button and the ways a modal dialog ends.
 #include "framework/Dialog.h"
+#include "framework/Edit.h"
 
 #include <QApplication>
 #include <QDialog>

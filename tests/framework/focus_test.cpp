@@ -131,7 +131,9 @@ protected:
         MessageQueue::Instance().ProcessAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    FocusChild* child(int i) const { return static_cast<FocusChild*>(children[i]); }
+    FocusChild* child(int i) const {
+        return static_cast<FocusChild*>(children[static_cast<std::size_t>(i)]);
+    }
     // Clicks w through the main window, as real input arrives.
     void Click(QWidget* w) {
         const QPoint p = w->mapTo(main->MainWindow(), w->rect().center());

@@ -91,7 +91,7 @@ TEST_F(TimerTest, TicksComeOnlyWhenDueAndWhileNoMessageWaits) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:tick5"}));
     // Three missed periods make one tick.
     log.clear();
-    q.AdvanceClock(3 * 320);
+    q.AdvanceClock(std::int64_t{3} * 320);
     q.ProcessAll();
     EXPECT_EQ(log, std::vector<std::string>{"a:tick5"});
     a.KillTimer(5);

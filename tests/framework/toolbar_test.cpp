@@ -181,7 +181,7 @@ TEST_F(ToolBarTest, ButtonsFollowTheResourceWithSlicedImages) {
         if (c.image < 0) continue;
         EXPECT_EQ(bar.GetItemID(c.index), c.id);
         const QImage icon = bar.Button(c.index)->icon().pixmap(QSize(16, 15)).toImage();
-        EXPECT_EQ(icon.pixelColor(8, 7), StripColors[c.image]);
+        EXPECT_EQ(icon.pixelColor(8, 7), StripColors[static_cast<std::size_t>(c.image)]);
         EXPECT_TRUE(bar.Button(c.index)->autoRaise());
     }
     EXPECT_EQ(bar.GetCount(), 11);
@@ -198,9 +198,9 @@ TEST_F(ToolBarTest, ButtonsFollowTheResourceWithSlicedImages) {
 
 TEST_F(ToolBarTest, ItemRectanglesAreValidBeforeTheBarIsShown) {
     CToolBar& bar = frame->bar;
-    std::vector<CRect> before(bar.GetCount());
+    std::vector<CRect> before(static_cast<std::size_t>(bar.GetCount()));
     for (int i = 0; i < bar.GetCount(); ++i)
-        bar.GetItemRect(i, &before[i]);
+        bar.GetItemRect(i, &before[static_cast<std::size_t>(i)]);
     // Buttons are the image plus 7 pixels each way, side by side.
     EXPECT_EQ(before[0].Width(), 23);
     EXPECT_EQ(before[0].Height(), 22);
@@ -213,7 +213,7 @@ TEST_F(ToolBarTest, ItemRectanglesAreValidBeforeTheBarIsShown) {
         SCOPED_TRACE(i);
         CRect after;
         bar.GetItemRect(i, &after);
-        EXPECT_EQ(after, before[i]);
+        EXPECT_EQ(after, before[static_cast<std::size_t>(i)]);
     }
     CRect viaMessage;
     EXPECT_EQ(bar.SendMessage(TB_GETRECT, ID_DROP, reinterpret_cast<LPARAM>(&viaMessage)), TRUE);
