@@ -3,6 +3,8 @@
 // for a moment or repeats a command at the slider's speed.
 #include "ChildFrame.h"
 
+#include "framework/MDIFrameWnd.h"
+
 namespace {
 
 constexpr UINT HighlightMs = 320;

@@ -5,9 +5,9 @@
 
 #include "engine/types.h"
 #include "framework/ComboBox.h"
-#include "framework/ControlBar.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIChildWnd.h"
 #include "framework/SliderCtrl.h"
+#include "framework/ToolBar.h"
 #include "resources/ids.h"
 
 #include <string>

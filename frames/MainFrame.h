@@ -3,8 +3,9 @@
 #pragma once
 
 #include "engine/types.h"
-#include "framework/ControlBar.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
+#include "framework/StatusBar.h"
+#include "framework/ToolBar.h"
 
 class CMainFrame : public CMDIFrameWnd {
 public:

@@ -3,7 +3,7 @@
 // system's order.
 #include "Accelerators.h"
 
-#include "FrameWnd.h"
+#include "MDIFrameWnd.h"
 #include "MessageQueue.h"
 #include "WinApp.h"
 #include "Wnd.h"

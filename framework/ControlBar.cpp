@@ -1,5 +1,7 @@
 #include "ControlBar.h"
 
+#include "StatusBar.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QWidget>

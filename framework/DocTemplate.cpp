@@ -2,6 +2,8 @@
 
 #include "Document.h"
 #include "FrameWnd.h"
+#include "MDIChildWnd.h"
+#include "MDIFrameWnd.h"
 #include "Menu.h"
 #include "View.h"
 #include "WinApp.h"

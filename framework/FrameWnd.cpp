@@ -3,6 +3,8 @@
 #include "ControlBar.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
 #include "View.h"
 #include "WinApp.h"
 

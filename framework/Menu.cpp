@@ -3,7 +3,7 @@
 // keys take the key path of Accelerators.cpp.
 #include "Menu.h"
 
-#include "ControlBar.h"
+#include "StatusBar.h"
 #include "WidgetCmdUI.h"
 #include "Wnd.h"
 

@@ -4,7 +4,7 @@
 // held click runs on the slider's own window timer.
 #include "SliderCtrl.h"
 
-#include "ControlBar.h"
+#include "ToolBar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 // The status bar: a stretching message pane and indicator panes on the frame's QStatusBar,
 // and the prompts that menus and toolbars show in it.
-#include "ControlBar.h"
+#include "StatusBar.h"
 
 #include "Accelerators.h"
 #include "FrameWnd.h"

@@ -1,11 +1,12 @@
 // The toolbar: a QToolBar in the frame's QMainWindow holding one flat button per resource
 // button, with Windows-sized buttons (image plus 7 pixels each way) and no gaps, so that
 // item rectangles come out as the application expects them.
-#include "ControlBar.h"
+#include "ToolBar.h"
 
 #include "FrameWnd.h"
 #include "Resources.h"
 #include "ScaledImages.h"
+#include "StatusBar.h"
 #include "WidgetCmdUI.h"
 
 #include <QAction>

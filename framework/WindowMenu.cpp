@@ -1,8 +1,8 @@
 // The window menu of a board window (the menu behind the icon of its caption): the window
 // system's items with their prompts in the status bar while they are highlighted, and the
 // keys Ctrl+F4 and Ctrl+F6 named beside Close and Next.
-#include "ControlBar.h"
-#include "FrameWnd.h"
+#include "MDIChildWnd.h"
+#include "StatusBar.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

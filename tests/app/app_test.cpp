@@ -2,8 +2,10 @@
 
 #include "frames/AboutDlg.h"
 #include "framework/Accelerators.h"
+#include "framework/MDIChildWnd.h"
 #include "framework/Menu.h"
 #include "framework/Printing.h"
+#include "framework/ToolBar.h"
 
 #include <QDialog>
 

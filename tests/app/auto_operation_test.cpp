@@ -2,6 +2,8 @@
 // main frame's bars, and the timer that highlights and repeats, on the manual clock.
 #include "frame_fixture.h"
 
+#include "framework/ToolBar.h"
+
 #include <QMenu>
 #include <QTimer>
 

@@ -1,6 +1,9 @@
 // The board window's bars and controls as it is created, the speed slider, and the FEN box.
 #include "frame_fixture.h"
 
+#include "framework/MDIChildWnd.h"
+#include "framework/ToolBar.h"
+
 #include <QMainWindow>
 #include <QMenu>
 #include <QSlider>

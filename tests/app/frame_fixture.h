@@ -7,6 +7,9 @@
 
 #include "framework/Accelerators.h"
 #include "framework/DocTemplate.h"
+#include "framework/FrameWnd.h"
+#include "framework/MDIChildWnd.h"
+#include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
 #include <QAbstractItemView>

@@ -2,6 +2,7 @@
 // and window icon gives the picture drawn for that ratio, the one of the "@2x" or "@3x" file.
 #include "app_fixture.h"
 
+#include "framework/ToolBar.h"
 #include "resources/resources.h"
 
 #include <QIcon>

@@ -5,6 +5,8 @@
 // its quarantine of freed blocks grows by design.
 #include "frame_fixture.h"
 
+#include "framework/MDIChildWnd.h"
+
 #include <QElapsedTimer>
 #include <QPixmapCache>
 #include <QSlider>

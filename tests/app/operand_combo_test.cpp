@@ -2,6 +2,8 @@
 // typing and its filter, taking the operand, the list commands and the editing keys.
 #include "frame_fixture.h"
 
+#include "framework/ToolBar.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 

@@ -12,6 +12,8 @@
 #include "framework/Accelerators.h"
 #include "framework/Clipboard.h"
 #include "framework/DC.h"
+#include "framework/MDIChildWnd.h"
+#include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
 #include <QAbstractItemView>

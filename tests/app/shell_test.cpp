@@ -3,8 +3,10 @@
 // start that fails after the main window exists.
 #include "app_fixture.h"
 
+#include "framework/MDIChildWnd.h"
 #include "framework/Menu.h"
 #include "framework/Printing.h"
+#include "framework/ToolBar.h"
 #include "resources/resources.h"
 
 #include <QFile>

@@ -4,6 +4,8 @@
 #include "board_fixture.h"
 
 #include "framework/Clipboard.h"
+#include "framework/MDIChildWnd.h"
+#include "framework/ToolBar.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
 #include "board_fixture.h"
 
+#include "framework/MDIChildWnd.h"
+
 #include <QMdiSubWindow>
 
 #include <optional>

@@ -6,6 +6,7 @@
 #include "engine/operations.h"
 #include "engine/text.h"
 #include "framework/Beep.h"
+#include "framework/MDIChildWnd.h"
 
 #include <bit>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "framework/Accelerators.h"
 #include "framework/ComboBox.h"
 #include "framework/DC.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageQueue.h"
 #include "framework/WinApp.h"
 

@@ -2,11 +2,13 @@
 // handing the focus to its view, menus leaving the focus alone, the command states of the
 // bars of every child frame, and the views told of activation changes.
 #include "framework/Accelerators.h"
-#include "framework/ControlBar.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
+#include "framework/MDIChildWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageQueue.h"
+#include "framework/ToolBar.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 

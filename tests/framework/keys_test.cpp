@@ -1,7 +1,7 @@
 // The key path: key events shaped as X11 delivers them, through PreTranslateMessage (the
 // window before its frame), the accelerator table, then WM_KEYDOWN and WM_CHAR.
 #include "framework/Accelerators.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageQueue.h"
 #include "framework/WinApp.h"
 

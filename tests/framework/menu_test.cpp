@@ -1,9 +1,9 @@
 // Menus: built from a resource into the frame's menu bar, item states from the owner's
 // route as a popup opens, chosen items posted as commands, tracked popups and prompts.
-#include "framework/ControlBar.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/Menu.h"
 #include "framework/MessageQueue.h"
+#include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 
 #include <QAction>

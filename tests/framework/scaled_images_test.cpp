@@ -1,11 +1,11 @@
 // Pictures for high-density screens: a toolbar button and a loaded icon carry the larger
 // versions of their images ("@2x", "@3x" next to the file) and Qt picks them by device pixel
 // ratio instead of enlarging the small picture.
-#include "framework/ControlBar.h"
 #include "framework/Dialog.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageQueue.h"
 #include "framework/ScaledImages.h"
+#include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
 #include <QApplication>

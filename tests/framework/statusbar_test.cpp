@@ -1,9 +1,9 @@
 // The status bar: the message pane the frame writes to, indicator panes from the string
 // table, and prompts reaching the nearest frame that has a status bar.
 #include "framework/Accelerators.h"
-#include "framework/ControlBar.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageQueue.h"
+#include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 
 #include <QApplication>

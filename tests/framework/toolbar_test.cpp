@@ -1,9 +1,10 @@
 // The toolbar: buttons from a resource, commands and drop-down notifications from real
 // clicks, states from update handlers, tooltips and fly-by prompts, slots for controls.
-#include "framework/ControlBar.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageQueue.h"
 #include "framework/SliderCtrl.h"
+#include "framework/StatusBar.h"
+#include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
 #include <QApplication>

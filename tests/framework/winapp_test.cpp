@@ -1,7 +1,7 @@
 // Start and end of the application object: a start that fails after the main frame exists
 // ends as a normal exit does, and nothing of Qt outlives Run.
 #include "framework/DocTemplate.h"
-#include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageQueue.h"
 #include "framework/WinApp.h"
 
