@@ -103,11 +103,12 @@ constexpr std::string_view UsageEnd =
 reports an error, leaves the word unchanged and makes the exit status 1.
 
 Literals (--read literal): 0x, 0b, 0o and C's leading-0 octal and decimal, with
-' or _ between digits; the suffixes u l ul ll ull i64 u64 ui64 _u64 (any case);
-C64(x) U64(x) UINT64_C(x) uint64_t(x) Bitboard(x) and (uint64_t)x; a1..h8 (the
-square's bit, a1 = bit 0), fileA..fileH and rank1..rank8 (any case, FILE_A too);
-~ ! * + - << >> & ^ | and parentheses with C's precedence, modulo 2^64. A literal
-beyond 64 bits, a shift count outside 0-63, any other character and an empty text
+' or _ between digits; the suffixes u l ul ll ull i64 u64 ui64 _u64 (any case, ll
+or LL but not mixed); C64(x) U64(x) UINT64_C(x) uint64_t(x) Bitboard(x) and
+(uint64_t)x; a1..h8 (the square's bit, a1 = bit 0), fileA..fileH and rank1..rank8
+(any case, FILE_A too); ~ ! * + - << >> & ^ | and parentheses with C's precedence,
+modulo 2^64 (-- and ++ are errors, as in C: write - -1). A literal beyond 64 bits,
+a shift count outside 0-63, any other character and an empty text
 are errors that name the text and the column.
 
 What each reading makes of common forms:
@@ -279,6 +280,13 @@ std::pair<int, int> parseRemap(const std::string& value) {
     return {from, to};
 }
 
+// Tells whether c, after a '-', can begin a number text: a digit, a '.', a hexadecimal
+// letter ("-ff" reads as hexadecimal) or a blank. Any other '-' argument is an option.
+bool canFollowMinus(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
+           c == ' ' || c == '\t';
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -292,6 +300,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-' && !canFollowMinus(arg[1]))
+            throw UsageError{"unknown option '" + arg + "' (see --help)"};
         if (arg.rfind("--", 0) != 0) {
             o.inputs.push_back(arg);
             continue;
@@ -465,14 +475,13 @@ int process(const std::string& input, const Options& o, Output& out, std::ostrea
     return ok ? 0 : 1;
 }
 
-// Says that the output cannot be written, once.
-int writeFailure(std::ostream& err, int error) {
+} // namespace
+
+int WriteFailure(std::ostream& err, int error) {
     err << "tavik-cli: cannot write the output: "
         << (error ? std::strerror(error) : "the stream refused it") << "\n";
     return 1;
 }
-
-} // namespace
 
 std::string OneLineMessage(const std::string& message) { return OneLine(message); }
 
@@ -494,7 +503,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         else
             out << "tavik-cli " TAVIK_VERSION "\n";
         out.flush();
-        return out ? 0 : writeFailure(err, errno);
+        return out ? 0 : WriteFailure(err, errno);
     }
     if (o.diff) {
         const auto prepared = prepare(*o.diff, o.diff->size(), o, err);
@@ -530,7 +539,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         text.writeTo(out);
         written = true;
         if (!out) {
-            status = writeFailure(err, errno);
+            status = WriteFailure(err, errno);
             failed = true;
         }
     };
@@ -541,9 +550,17 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     std::string rows;
     int count = 0;
     const auto readInput = [&]() {
+        const auto readFailure = [&] {
+            if (lines.error().empty()) return false;
+            if (!failed) err << "tavik-cli: cannot read the input: " << lines.error() << "\n";
+            status = std::max(status, 1);
+            failed = true;
+            return true;
+        };
         if (o.read != CK_GRID) {
             while (!failed && lines.next(line))
                 one(line.kept, line.length);
+            readFailure();
             return;
         }
         // Eight lines of a grid make one text; each keeps what the paste could read of it.
@@ -557,7 +574,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                 count = 0;
             }
         }
-        if (count > 0) one(rows, rows.size());
+        if (!readFailure() && count > 0) one(rows, rows.size());
         rows.clear();
         count = 0;
     };
@@ -570,6 +587,6 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     errno = 0;
     out.flush();
-    if (!failed && !out) status = writeFailure(err, errno);
+    if (!failed && !out) status = WriteFailure(err, errno);
     return status;
 }

@@ -14,3 +14,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 // The message with its control characters written as escapes, so it stays one line
 // whatever text of the user's it quotes.
 std::string OneLineMessage(const std::string& message);
+
+// Says in one line that the output cannot be written, with the errno of the failed write
+// (0: the stream gave no reason); returns the exit status 1.
+int WriteFailure(std::ostream& err, int error);

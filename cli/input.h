@@ -19,11 +19,15 @@ public:
     // Reads the next line; false at the end of the input. A last line without a line
     // break counts as a line.
     bool next(InputLine& line);
+    // Why the input could not be read, after next() returned false on a read error; empty
+    // at a plain end of the input.
+    const std::string& error() const { return error_; }
 
 private:
     std::istream& in_;
     std::size_t keep_;
     std::vector<char> chunk_;
     std::size_t at_ = 0, end_ = 0;
+    std::string error_;
     bool fill();
 };

@@ -6,6 +6,7 @@
 #include "engine/squares.h"
 #include "engine/text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <ostream>
@@ -22,14 +23,17 @@ table, ((occupancy & mask) * MAGIC) >> shift, over every subset of the square's 
 prints the mask, its bits, the shift, the table size, the entries used, the constructive
 collisions (occupancies that share an entry and their attack set) and the verdict, or
 the first destructive collision (two occupancies with other attack sets at one index).
-MAGIC is read as the board window reads a pasted text (0x... is hexadecimal).
+MAGIC is read as the board window reads a pasted text (0x... is hexadecimal); a text
+without a digit is refused. Piece and square names are read in any case.
 
 Options:
   --shift N       the shift, 44-63; by default 64 minus the mask's bit count
   --find          searches a magic with the default shift instead; SQUARE may be all,
                   which prints the 64 magics as a C array, a1 first
-  --seed N        the search's seed (default 1): the same seed finds the same magics
-  --tries N       candidates tried per square before giving up (default 10000000)
+  --seed N        with --find, the search's seed (default 1): the same seed finds the
+                  same magics
+  --tries N       with --find, candidates tried per square before giving up (default
+                  10000000)
   --json          prints one JSON object; 64-bit values are hexadecimal strings
   --help, -h      prints this text
 
@@ -63,8 +67,14 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return value;
 }
 
+std::string lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+}
+
 int parseSquare(const std::string& text) {
-    if (text == "all") return -1;
+    if (lower(text) == "all") return -1;
     if (const auto n = number(text); n && *n < 64) return static_cast<int>(*n);
     if (text.size() == 2) {
         const char file = static_cast<char>(text[0] | 0x20), rank = text[1];
@@ -77,6 +87,7 @@ int parseSquare(const std::string& text) {
 Request parse(const std::vector<std::string>& args) {
     Request r;
     std::vector<std::string> positional;
+    bool searchOption = false; // --seed or --tries, which only a search takes
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -86,7 +97,9 @@ Request parse(const std::vector<std::string>& args) {
         } else if (a == "--json") {
             r.json = true;
         } else if (a == "--seed" || a == "--tries" || a == "--shift") {
+            if (a == "--shift" && r.shift) throw Usage{"magic: --shift is given twice"};
             if (i + 1 == args.size()) throw Usage{"magic: " + a + " needs a value"};
+            searchOption = searchOption || a != "--shift";
             const auto n = number(args[++i]);
             if (!n) throw Usage{"magic: " + a + " takes a number, not '" + args[i] + "'"};
             if (a == "--seed") {
@@ -108,15 +121,26 @@ Request parse(const std::vector<std::string>& args) {
     if (positional.size() != (r.find ? 2u : 3u))
         throw Usage{r.find ? "magic: --find takes rook|bishop SQUARE"
                            : "magic: takes rook|bishop SQUARE MAGIC, or --find"};
-    if (positional[0] != "rook" && positional[0] != "bishop")
+    const std::string piece = lower(positional[0]);
+    if (piece != "rook" && piece != "bishop")
         throw Usage{"magic: the piece is rook or bishop, not '" + positional[0] + "'"};
-    r.slider = positional[0] == "rook" ? Slider::Rook : Slider::Bishop;
+    r.slider = piece == "rook" ? Slider::Rook : Slider::Bishop;
     r.square = parseSquare(positional[1]);
     if (r.find && r.shift) throw Usage{"magic: --find takes the default shift, not --shift"};
     if (!r.find && r.square < 0) throw Usage{"magic: all needs --find"};
+    if (!r.find && searchOption) throw Usage{"magic: --seed and --tries need --find"};
     if (!r.find) {
-        const ParsedText magic = ParseBitboardText(PreparePastedText(positional[2]), -1, DT_INT64);
-        if (magic.kind != PK_HEX && magic.kind != PK_DECIMAL)
+        const std::string text = PreparePastedText(positional[2]);
+        const ParsedText magic = ParseBitboardText(text, -1, DT_INT64);
+        // The reading makes 0 of a text without digits; a magic is refused instead.
+        const std::string_view digits = std::string_view(text).substr(
+            magic.kind == PK_HEX && text.size() > 1 && text[0] == '0' && (text[1] | 0x20) == 'x'
+                ? 2
+                : 0);
+        const bool anyDigit =
+            digits.find_first_of(magic.kind == PK_HEX ? "0123456789abcdefABCDEF" : "0123456789") !=
+            std::string_view::npos;
+        if ((magic.kind != PK_HEX && magic.kind != PK_DECIMAL) || !anyDigit)
             throw Usage{"magic: MAGIC is a hexadecimal or decimal number, not '" + positional[2] +
                         "'"};
         r.magic = magic.word;
@@ -216,6 +240,7 @@ int RunMagic(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 2;
     }
     int status = 0;
+    errno = 0;
     if (r.help) {
         out << MagicHelp;
     } else if (r.find) {
@@ -227,5 +252,5 @@ int RunMagic(const std::vector<std::string>& args, std::ostream& out, std::ostre
         status = check.usable ? 0 : 1;
     }
     out.flush();
-    return status;
+    return out ? status : WriteFailure(err, errno);
 }

@@ -13,20 +13,55 @@
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence that starts at s[i], or 0 where none does
+// (a stray continuation byte, an overlong form, a surrogate, a code point past U+10FFFF).
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) -> unsigned {
+        return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0U;
+    };
+    const unsigned c = byte(0);
+    std::size_t n = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        low = c == 0xE0 ? 0xA0 : low;
+        high = c == 0xED ? 0x9F : high;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        low = c == 0xF0 ? 0x90 : low;
+        high = c == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+    return n;
+}
+
+// Writes UTF-8 text as itself and escapes the control characters; each byte that is not
+// part of a well-formed sequence becomes U+FFFD, so the output is valid JSON whatever the
+// input's encoding.
 void addJsonString(Output& out, std::string_view s) {
     out.add('"');
     std::size_t plain = 0; // the start of the run of bytes that need no escape
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
+        if (const std::size_t n = c >= 0x80 ? utf8Length(s, i) : 0) {
+            i += n - 1;
+            continue;
+        }
         out.add(s.substr(plain, i - plain));
         plain = i + 1;
         if (c == '"' || c == '\\') {
             out.add('\\');
             out.add(s[i]);
+        } else if (c >= 0x80) {
+            out.add("\\ufffd");
         } else {
-            // Bytes outside printable ASCII are written as the code points of the same
-            // value, so the output is valid JSON whatever the input's encoding.
             static constexpr std::string_view hex = "0123456789abcdef";
             out.add("\\u00");
             out.add(hex[c >> 4]);

@@ -17,10 +17,10 @@ constexpr bool isNameStart(char c) {
 }
 constexpr bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
 
-std::string lowerName(std::string_view s, bool dropUnderscores) {
+std::string lowerName(std::string_view s) {
     std::string out;
     for (const char c : s)
-        if (!(dropUnderscores && c == '_')) out += lowerAscii(c);
+        out += lowerAscii(c);
     return out;
 }
 
@@ -37,7 +37,10 @@ bool isIntegerSuffix(std::string_view suffix) {
     static constexpr std::array<std::string_view, 14> suffixes = {
         "u",    "l",   "ul",  "lu",    "ll",    "ull",  "llu",
         "ui64", "i64", "u64", "usize", "isize", "_u64", "_i64"};
-    const std::string s = lowerName(suffix, false);
+    // C spells long long as ll or LL, never with one letter of each case.
+    if (suffix.find("lL") != std::string_view::npos || suffix.find("Ll") != std::string_view::npos)
+        return false;
+    const std::string s = lowerName(suffix);
     for (const auto known : suffixes)
         if (s == known) return true;
     return s == "_usize" || s == "_isize";
@@ -85,6 +88,11 @@ private:
         if (text_.substr(pos_, op.size()) != op) return false;
         const char next = pos_ + op.size() < text_.size() ? text_[pos_ + op.size()] : '\0';
         if (op.size() == 1 && (op[0] == '<' || op[0] == '>') && next == op[0]) return false;
+        // C reads a doubled sign as one increment or decrement token, which a constant
+        // expression cannot hold; two signs need a blank between them.
+        if (op.size() == 1 && (op[0] == '-' || op[0] == '+') && next == op[0])
+            throw Fault{pos_, "'" + std::string(2, next) + "' is not a constant operator; write '" +
+                                  std::string(1, next) + " " + std::string(1, next) + "'"};
         pos_ += op.size();
         return true;
     }
@@ -163,7 +171,7 @@ private:
             while (p < text_.size() && isNameChar(text_[p]))
                 ++p;
             if (p == start) break;
-            words += (words.empty() ? "" : " ") + lowerName(text_.substr(start, p - start), false);
+            words += (words.empty() ? "" : " ") + lowerName(text_.substr(start, p - start));
         }
         if (p >= text_.size() || text_[p] != ')') return false;
         if (words != "uint64_t" && words != "unsigned long long" && words != "u64" &&
@@ -192,7 +200,10 @@ private:
         while (pos_ < text_.size() && isNameChar(text_[pos_]))
             ++pos_;
         const std::string_view word = text_.substr(start, pos_ - start);
-        const std::string plain = lowerName(word, false), joined = lowerName(word, true);
+        const std::string plain = lowerName(word);
+        // A file or a rank name takes one optional underscore, before its letter or digit.
+        const std::string joined =
+            plain.size() == 6 && plain[4] == '_' ? plain.substr(0, 4) + plain[5] : plain;
         static constexpr std::array<std::string_view, 5> wrappers = {"c64", "u64", "uint64_c",
                                                                      "uint64_t", "bitboard"};
         for (const auto w : wrappers)

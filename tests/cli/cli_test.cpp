@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <ios>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -62,8 +66,73 @@ TEST(Cli, JsonObjectHasEveryField) {
                      "\"unsigned\":\"18446462598732840961\",\"double\":\"-nan\","
                      "\"lanes\":[\"1\",\"0\",\"0\",\"-1\"]}\n");
     EXPECT_NE(run({"--json", "say \"hi\"\t\x01\xff"})
-                  .out.find(R"("input":"say \"hi\"\u0009\u0001\u00ff")"),
+                  .out.find(R"("input":"say \"hi\"\u0009\u0001\ufffd")"),
               std::string::npos);
+}
+
+// Well-formed UTF-8 stays as it is; every byte outside a well-formed sequence becomes
+// U+FFFD, one for each byte, so that the field is valid JSON that reads back as the text.
+TEST(Cli, JsonInputKeepsUtf8AndReplacesInvalidBytes) {
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {"\xc3\xa9", "\xc3\xa9"},                                         // U+00E9
+        {"\xe2\x82\xac 1", "\xe2\x82\xac 1"},                             // U+20AC
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},                         // U+1F600, four bytes
+        {"\xef\xbf\xbf\xf4\x8f\xbf\xbf", "\xef\xbf\xbf\xf4\x8f\xbf\xbf"}, // U+FFFF, U+10FFFF
+        {"\x7f\x1f", "\\u007f\\u001f"},
+        {"\xff\xfe", "\\ufffd\\ufffd"},
+        {"\xc3", "\\ufffd"},                                  // cut short at the end
+        {"\xc3(", "\\ufffd("},                                // cut short by ASCII
+        {"\xc0\xaf", "\\ufffd\\ufffd"},                       // overlong '/'
+        {"\xe0\x80\xaf", "\\ufffd\\ufffd\\ufffd"},            // overlong, three bytes
+        {"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"},            // a surrogate
+        {"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"}, // past U+10FFFF
+        {"\x80\xc3\xa9", "\\ufffd\xc3\xa9"},                  // a stray continuation byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const CliRun r = run({"--json", c.text});
+        EXPECT_EQ(r.out.substr(0, r.out.find(",\"kind\"")), "{\"input\":\"" + c.field + "\"");
+    }
+}
+
+// A failed read of standard input (a directory, an I/O error) ends the run with one line
+// and status 1, after the words read before it.
+TEST(Cli, AFailedReadOfStandardInputSaysSo) {
+    // Serves its head in one read, as a file does, and fails the next read.
+    struct FailingInput : std::streambuf {
+        std::string head;
+        bool served = false;
+        std::streamsize xsgetn(char* to, std::streamsize n) override {
+            if (served || head.empty())
+                throw std::ios_base::failure("read", {EIO, std::system_category()});
+            served = true;
+            const auto size = std::min(n, static_cast<std::streamsize>(head.size()));
+            std::copy_n(head.data(), size, to);
+            return size;
+        }
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string head, out;
+    } cases[] = {
+        {{"--format", "hex"}, "", ""},
+        {{"--format", "hex", "1", "-", "2"}, "3\n", "0x0000000000000001\n0x0000000000000003\n"},
+        {{"--format", "hex"}, "3\n4", "0x0000000000000003\n"}, // a cut last line is not read
+        {{"--read", "grid", "--format", "hex"}, "10000000\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        FailingInput buffer;
+        buffer.head = c.head;
+        std::istream in(&buffer);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCli(c.args, in, out, err), 1);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(),
+                  "tavik-cli: cannot read the input: " + std::string(std::strerror(EIO)) + "\n");
+    }
 }
 
 TEST(Cli, ReadsLinesFromStandardInputAsPastedTexts) {
@@ -187,6 +256,28 @@ TEST(Cli, BadUsageGivesOneLineAndStatusTwo) {
     const CliRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--mapping"), std::string::npos);
+}
+
+// A '-' followed by what cannot begin a number is an unknown option; the number texts
+// that begin with '-' read as before.
+TEST(Cli, SingleDashOptionsAreRefusedAndNegativeTextsRead) {
+    for (const std::string option : {"-x", "-v", "-hx", "-X", "-+1", "-?", "-help"}) {
+        SCOPED_TRACE(option);
+        const CliRun r = run({option});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tavik-cli: unknown option '" + option + "' (see --help)\n");
+    }
+    for (const std::string text : {"-1", "-0x10", "-.5", "-9223372036854775808", "-ff", "-e4",
+                                   "-Ah", "-1.5e3", "-99999999999999999999"})
+        for (const char* type : {"int64", "float"}) {
+            SCOPED_TRACE(text + " " + type);
+            const DataType t = std::string(type) == "float" ? DT_FLOAT : DT_INT64;
+            const CliRun r = run({"--type", type, "--format", "hex", text});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, FormatBitboardHex(ParseBitboardText(text, -1, t).word) + "\n");
+        }
+    EXPECT_EQ(run({"--format", "hex", "-"}, "5\n").out, "0x0000000000000005\n");
 }
 
 TEST(Cli, NegativeNumbersAndDoubleDashAreTexts) {

@@ -3,6 +3,7 @@
 
   process_check.py json TAVIK_CLI      strict JSON: no number beyond 2^53, read by jq too
   process_check.py write TAVIK_CLI     a failed write says so in one line and exits 1
+  process_check.py read TAVIK_CLI      a failed read of standard input too
   process_check.py longline TAVIK_CLI  a 200 MB line in bounded memory, as its cut line
   process_check.py version PROGRAM NAME  --version without a display
 """
@@ -72,6 +73,16 @@ def check_write(cli):
             r = subprocess.run([cli, option], stdout=full, stderr=subprocess.PIPE, text=True)
         check(r.returncode == 1 and r.stderr.count("\n") == 1, "%s to /dev/full: %d %s" %
               (option, r.returncode, r.stderr))
+    # The magic subcommand, each of its outputs.
+    magic = subprocess.run([cli, "magic", "rook", "a1", "--find"], stdout=subprocess.PIPE,
+                           text=True).stdout.strip()
+    for args in (["rook", "a1", magic], ["bishop", "c1", "--find", "--json"],
+                 ["--help"]):
+        with open("/dev/full", "w") as full:
+            r = subprocess.run([cli, "magic"] + args, stdout=full, stderr=subprocess.PIPE,
+                               text=True)
+        check(r.returncode == 1 and r.stderr.count("\n") == 1 and "cannot write" in r.stderr,
+              "magic %s to /dev/full: %d %s" % (" ".join(args), r.returncode, r.stderr))
     # A closed pipe with SIGPIPE ignored: the write fails with EPIPE.
     read_end, write_end = os.pipe()
     os.close(read_end)
@@ -83,6 +94,19 @@ def check_write(cli):
     err = err.decode()
     check(proc.returncode == 1, "closed pipe: status %d" % proc.returncode)
     check(err.count("\n") == 1 and "cannot write" in err, "closed pipe: " + err)
+
+
+def check_read(cli):
+    # A directory as standard input fails at the first read, with EISDIR.
+    for args in (["--format", "hex"], ["--format", "hex", "1", "-"], ["--read", "grid"]):
+        directory = os.open("/", os.O_RDONLY)
+        r = subprocess.run([cli] + args, stdin=directory, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True)
+        os.close(directory)
+        check(r.returncode == 1 and r.stderr == "tavik-cli: cannot read the input: " +
+              os.strerror(21) + "\n", "%s < /: %d %s" % (args, r.returncode, r.stderr))
+        check(r.stdout == ("0x0000000000000001\n" if "1" in args else ""),
+              "%s < /: %r" % (args, r.stdout))
 
 
 def check_longline(cli):
@@ -143,7 +167,8 @@ def main():
     if what == "version":
         check_version(sys.argv[2], sys.argv[3])
     else:
-        {"json": check_json, "write": check_write, "longline": check_longline}[what](sys.argv[2])
+        {"json": check_json, "write": check_write, "read": check_read,
+         "longline": check_longline}[what](sys.argv[2])
     for f in failures:
         print("FAIL: " + f)
     sys.exit(1 if failures else 0)

@@ -206,6 +206,21 @@ TEST(CliWorkbench, MagicUsageErrorsAndExitStatus) {
         {{"magic", "rook", "a1", "--bogus"},
          2,
          "magic: unknown option '--bogus' (see tavik-cli magic --help)"},
+        {{"magic", "rook", "a1", "1", "--shift", "52", "--shift", "53"},
+         2,
+         "magic: --shift is given twice"},
+        {{"magic", "rook", "a1", "1", "--seed", "3"}, 2, "magic: --seed and --tries need --find"},
+        {{"magic", "rook", "a1", "1", "--tries", "3"}, 2, "magic: --seed and --tries need --find"},
+        {{"magic", "rook", "a1", "zz"},
+         2,
+         "magic: MAGIC is a hexadecimal or decimal number, not 'zz'"},
+        {{"magic", "rook", "a1", "0xZZ"},
+         2,
+         "magic: MAGIC is a hexadecimal or decimal number, not '0xZZ'"},
+        {{"magic", "rook", "a1", "-x"},
+         2,
+         "magic: MAGIC is a hexadecimal or decimal number, not '-x'"},
+        {{"magic", "rook", "a1", ""}, 2, "magic: MAGIC is a hexadecimal or decimal number, not ''"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.args);
@@ -215,6 +230,44 @@ TEST(CliWorkbench, MagicUsageErrorsAndExitStatus) {
     const CliRun help = run({"magic", "-h"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: tavik-cli magic rook|bishop SQUARE MAGIC"));
+}
+
+// Piece and square names read in any case, as the names of the main command do.
+TEST(CliWorkbench, MagicNamesReadInAnyCase) {
+    const std::string magic = run({"magic", "rook", "a1", "--find"}).out.substr(0, 18);
+    const std::vector<std::string> cases[][2] = {
+        {{"magic", "ROOK", "A1", magic}, {"magic", "rook", "a1", magic}},
+        {{"magic", "Bishop", "H8", "--find", "--json"},
+         {"magic", "bishop", "h8", "--find", "--json"}},
+        {{"magic", "bISHOP", "ALL", "--find"}, {"magic", "bishop", "all", "--find"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0][1] + " " + c[0][2]);
+        const CliRun typed = run(c[0]);
+        EXPECT_EQ(typed.status, 0) << typed.err;
+        EXPECT_EQ(typed.out, run(c[1]).out);
+    }
+}
+
+// Every form of the subcommand reports an output it cannot write, as the main command does.
+TEST(CliWorkbench, MagicReportsAFailedWrite) {
+    const std::string magic = run({"magic", "rook", "a1", "--find"}).out.substr(0, 18);
+    ASSERT_EQ(run({"magic", "rook", "a1", magic}).status, 0);
+    const std::vector<std::vector<std::string>> cases = {
+        {"magic", "rook", "a1", magic},
+        {"magic", "rook", "a1", magic, "--json"},
+        {"magic", "bishop", "c1", "--find"},
+        {"magic", "bishop", "all", "--find"},
+        {"magic", "--help"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[1] + " " + args.back());
+        std::istringstream in;
+        std::ostream out(nullptr); // refuses every write
+        std::ostringstream err;
+        EXPECT_EQ(RunCli(args, in, out, err), 1);
+        EXPECT_EQ(err.str(), "tavik-cli: cannot write the output: the stream refused it\n");
+    }
 }
 
 } // namespace

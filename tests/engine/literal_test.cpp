@@ -64,7 +64,9 @@ TEST(ReadLiteral, ReadsTheFormsOfSourceCode) {
         {"0 - 1", ~Bitboard{0}},
         {"0xFFFFFFFFFFFFFFFF * 0xFFFFFFFFFFFFFFFF", 1},
         {"  ( e1 | d8 )\t", 0x0800000000000010},
-        {"--1", 1},
+        {"- -1", 1},
+        {"1 - -1", 2},
+        {"1ULL + 1Ull + 1uLL", 3},
         {"1 << 63", Bitboard{1} << 63},
     };
     for (const auto& c : cases) {
@@ -102,6 +104,14 @@ TEST(ReadLiteral, RefusesEverythingElseWithTheColumnOfTheFault) {
         {"0xFF garbage", 6, "'g' does not belong here"},
         {"a9", 1, "not a square, file, rank"},
         {"fileI", 1, "not a square, file, rank"},
+        {"FILE__A", 1, "not a square, file, rank"},
+        {"file_A_", 1, "not a square, file, rank"},
+        {"_rank1", 1, "not a square, file, rank"},
+        {"1lL", 2, "'lL' is not an integer suffix"},
+        {"1uLl", 2, "'uLl' is not an integer suffix"},
+        {"--1", 1, "'--' is not a constant operator"},
+        {"1 -- 1", 3, "'--' is not a constant operator"},
+        {"1 ++ 1", 3, "'++' is not a constant operator"},
         {"C64 0xFF", 5, "needs '('"},
         {"(1 + 2", 7, "')' is missing"},
         {"1 +", 4, "the text ends"},
@@ -114,7 +124,9 @@ TEST(ReadLiteral, RefusesEverythingElseWithTheColumnOfTheFault) {
     };
     // Deep nesting is refused, not a stack overflow.
     for (const char open : {'(', '~', '-'}) {
-        const std::string deep(8000, open);
+        std::string deep;
+        for (int i = 0; i < 8000; ++i)
+            deep += open == '-' ? std::string("- ") : std::string(1, open);
         EXPECT_FALSE(ReadLiteral(deep + "1").word.has_value()) << open;
     }
     EXPECT_EQ(ReadLiteral(std::string(100, '(') + "1" + std::string(100, ')')).word,
@@ -176,7 +188,10 @@ public:
         if (rng_() % 5 == 0) {
             const Expr a = expr(depth - 1);
             const bool invert = rng_() % 2;
-            return {(invert ? "~" : "-") + wrap(a, 0), invert ? ~a.value : 0 - a.value, 0};
+            // Two minus signs take a blank between them, as C reads "--" as one token.
+            const std::string operand = wrap(a, 0);
+            const char* sign = invert ? "~" : operand.starts_with('-') ? "- " : "-";
+            return {sign + operand, invert ? ~a.value : 0 - a.value, 0};
         }
         static constexpr struct {
             const char* op;
