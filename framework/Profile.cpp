@@ -123,6 +123,7 @@ BOOL CProfile::WriteList(const char* section, const char* prefix,
     const QString group = QString::fromLatin1(section);
     const QString name = QString::fromLatin1(prefix);
     std::vector<QString> texts;
+    texts.reserve(values.size());
     for (const std::string& v : values)
         texts.push_back(QString::fromStdString(v));
     if (holdsList(settings, group, name, texts)) return settings.status() == QSettings::NoError;

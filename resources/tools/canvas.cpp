@@ -210,9 +210,11 @@ std::vector<std::string> Enlarged(const std::vector<std::string>& rows, int fact
                         br ? F : E};
             }
             for (int v = 0; v < factor; ++v)
-                for (int u = 0; u < factor; ++u)
-                    out[static_cast<size_t>(j * factor + v)][static_cast<size_t>(i * factor + u)] =
-                        cell[static_cast<size_t>(v * factor + u)];
+                for (int u = 0; u < factor; ++u) {
+                    const int row = j * factor + v, column = i * factor + u, at = v * factor + u;
+                    out[static_cast<size_t>(row)][static_cast<size_t>(column)] =
+                        cell[static_cast<size_t>(at)];
+                }
         }
     return out;
 }
@@ -299,9 +301,10 @@ Canvas Text(const std::u16string& s, char c, int sx, int sy, bool small, int sca
             for (int i = 0; i < static_cast<int>((*g)[j].size()); ++i)
                 if ((*g)[j][i] == '#')
                     for (int v = 0; v < sy; ++v)
-                        for (int u = 0; u < sx; ++u)
-                            letters[static_cast<size_t>(j * sy + v)]
-                                   [static_cast<size_t>(x + i * sx + u)] = c;
+                        for (int u = 0; u < sx; ++u) {
+                            const int row = j * sy + v, column = x + i * sx + u;
+                            letters[static_cast<size_t>(row)][static_cast<size_t>(column)] = c;
+                        }
         x += static_cast<int>(g->front().size()) * sx + sx;
     }
     Canvas out(std::max(w, 1), rows * sy, scale);

@@ -22,7 +22,7 @@ class HiDpiPicturesTest : public AppTest {};
 QImage argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
 QString scaledPath(const std::string& path, int ratio) {
-    const QString p = QString::fromStdString(path);
+    QString p = QString::fromStdString(path);
     if (ratio == 1) return p;
     return p.left(p.lastIndexOf('.')) + QStringLiteral("@%1x").arg(ratio) +
            p.mid(p.lastIndexOf('.'));

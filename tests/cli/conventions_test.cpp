@@ -93,9 +93,9 @@ TEST(CliConventions, HeaderLinesEscapeTheUsersControlBytes) {
 }
 
 TEST(CliConventions, TheDrawingKeepsUtf8AndTabsOfTheFenLine) {
-    const CliRun r = run({"--format", "svg", "--pieces", "white",
-                          "8/8/8/8/8/8/8/K7 w - - "
-                          "\xc3\xa9\xe2\x99\x94\t\xf0\x9f\x98\x80|\xc3|\xed\xa0\x80|\xef\xbf\xbf"});
+    const std::string fen = "8/8/8/8/8/8/8/K7 w - - "
+                            "\xc3\xa9\xe2\x99\x94\t\xf0\x9f\x98\x80|\xc3|\xed\xa0\x80|\xef\xbf\xbf";
+    const CliRun r = run({"--format", "svg", "--pieces", "white", fen});
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(">Fen: 8/8/8/8/8/8/8/K7 w - - "
                          "\xc3\xa9\xe2\x99\x94&#9;\xf0\x9f\x98\x80|?|?"

@@ -113,6 +113,7 @@ std::vector<Picture> pictures() {
 
 TEST(ScaledPictures, StripsAndIconsHaveEveryRatioAtItsSize) {
     std::vector<std::string> paths;
+    paths.reserve(std::size(res::ToolBarIds));
     for (UINT id : res::ToolBarIds)
         paths.push_back(res::ToolBar(id).imagePath);
     for (UINT id : res::IconIds)
