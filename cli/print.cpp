@@ -86,9 +86,9 @@ void addHeader(Output& out, const Shown& shown) {
     out.add("input: ");
     out.add(OneLine(shown.input));
     out.add(" (");
-    out.add(KindNames[shown.kind]);
+    out.add(KindNames[static_cast<std::size_t>(shown.kind)]);
     out.add(", ");
-    out.add(TypeNames[shown.type]);
+    out.add(TypeNames[static_cast<std::size_t>(shown.type)]);
     out.add(", ");
     out.add(MappingNames[static_cast<std::size_t>(shown.mapping)]);
     out.add(")\n");
@@ -173,9 +173,9 @@ void PrintJson(Output& out, const Shown& shown, Bitboard word, std::optional<Bit
     out.add("{\"input\":");
     addJsonString(out, shown.input);
     out.add(",\"kind\":\"");
-    out.add(KindNames[shown.kind]);
+    out.add(KindNames[static_cast<std::size_t>(shown.kind)]);
     out.add("\",\"type\":\"");
-    out.add(TypeNames[shown.type]);
+    out.add(TypeNames[static_cast<std::size_t>(shown.type)]);
     out.add('"');
     addHexField(out, "hex", word);
     out.add(",\"bits\":");
