@@ -23,6 +23,9 @@ COLORREF DiscColour(DataType type, int s) {
 
 namespace {
 
+// Sets the height of the line of text above the board, which the other lines share.
+constexpr int TextLineHeight = 18;
+
 CRect UnionOf(const CRect& a, const CRect& b) {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
@@ -137,7 +140,7 @@ void CTavikView::GetBoardRect(CRect* rect) const {
 void CTavikView::GetTopLineRect(CRect* rect) const {
     GetClientRect(rect);
     rect->left = 6;
-    rect->bottom = 18;
+    rect->bottom = TextLineHeight;
 }
 
 void CTavikView::GetLanePanelRect(CRect* rect) const {
@@ -186,8 +189,12 @@ void CTavikView::InvalidateTextAreas() {
     InvalidateRect(&r, TRUE);
     GetLanePanelRect(&r);
     InvalidateRect(&r, TRUE);
+    // Only the line of text at the top of the stretch under the board ever changes; the
+    // rest stays blank. Two lines' height leaves room for glyphs reaching below their line.
     GetFenLineRect(&r);
-    InvalidateRect(&r, TRUE);
+    CRect line = r;
+    line.bottom = std::min(r.bottom, r.top + 2 * TextLineHeight);
+    InvalidateRect(r, line, TRUE);
 }
 
 void CTavikView::OnDraw(CDC* dc) {

@@ -282,7 +282,19 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL erase) {
     if (r.IsRectEmpty()) return;
     const QRect q(r.left, r.top, r.Width(), r.Height());
     m_invalid += q;
+    m_screenInvalid += q;
     m_erase = m_erase || erase;
+    m_widget->update(q);
+}
+
+void CWnd::InvalidateRect(const CRect& rect, const CRect& mayChange, BOOL erase) {
+    if (!m_widget || rect.IsRectEmpty()) return;
+    m_invalid += QRect(rect.left, rect.top, rect.Width(), rect.Height());
+    m_erase = m_erase || erase;
+    const QRect q = QRect(rect.left, rect.top, rect.Width(), rect.Height()) &
+                    QRect(mayChange.left, mayChange.top, mayChange.Width(), mayChange.Height());
+    if (q.isEmpty()) return;
+    m_screenInvalid += q;
     m_widget->update(q);
 }
 

@@ -65,13 +65,20 @@ public:
     // Adds the rectangle (the whole client area for nullptr) to the pending invalid region.
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
     void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
+    // Adds the rectangle to the pending invalid region but has the screen repaint only the
+    // part that may change, for a caller that knows the rest already shows what a paint
+    // would draw there (a large blank stretch under one line of text).
+    void InvalidateRect(const CRect& rect, const CRect& mayChange, BOOL erase = TRUE);
     // Paints the pending region now instead of at the next paint pass.
     void UpdateWindow();
     // What the next paint will repaint (tests read it; a paint clears it).
     const QRegion& PendingInvalidRegion() const { return m_invalid; }
+    // The part of it that the screen will repaint, which leaves out what cannot change.
+    const QRegion& PendingScreenRegion() const { return m_screenInvalid; }
     bool PendingErase() const { return m_erase; }
     void ValidateAll() {
         m_invalid = QRegion();
+        m_screenInvalid = QRegion();
         m_erase = false;
     }
     // Paints the whole client area into an image, as a paint pass would (tests, printing).
@@ -138,6 +145,7 @@ protected:
     DWORD m_style = 0;
     CFont* m_pFont = nullptr;
     QRegion m_invalid;
+    QRegion m_screenInvalid;
     bool m_erase = false;
     bool m_ownsWidget = false;
     bool m_destroying = false;

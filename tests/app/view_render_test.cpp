@@ -233,6 +233,48 @@ void paintInto(CTavikView* view, QImage& image, const QRegion& region = QRegion(
     view->OnDraw(&dc);
 }
 
+// The screen repaints only what may change: the stretch under the board keeps its blank
+// part, which a paint of only the screen's region must leave as a full paint draws it,
+// with and without the line of text there, on views taller and wider than square.
+TEST_F(ViewTest, TheScreenRegionLeavesTheSamePixelsAsAFullPaint) {
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    struct Step {
+        Bitboard word;
+        std::string fen;
+    };
+    const Step steps[] = {{0x00FF00000000F00F, fen}, {0x00FF00000000F010, fen},
+                          {0x8000000000000001, ""},  {0x8000000000000002, "8/8/8/8/8/8/8/K6k"},
+                          {0xFFFFFFFFFFFFFFFF, fen}, {0, ""}};
+    for (const auto& [w, h] : {std::pair{300, 520}, std::pair{520, 300}, std::pair{60, 200}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        view()->Widget()->resize(w, h);
+        setWord(0);
+        view()->GetDocument()->m_strLocalFen.clear();
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        paintInto(view(), image);
+        for (std::size_t k = 0; k < std::size(steps); ++k) {
+            SCOPED_TRACE(k);
+            view()->ValidateAll();
+            view()->GetDocument()->m_strLocalFen = steps[k].fen;
+            view()->SetBitboard(steps[k].word);
+            const QRegion screen = view()->PendingScreenRegion();
+            EXPECT_TRUE((screen - view()->PendingInvalidRegion()).isEmpty());
+            paintInto(view(), image, screen);
+            QImage full(w, h, QImage::Format_RGB32);
+            full.fill(Qt::white);
+            paintInto(view(), full);
+            ASSERT_EQ(image, full);
+        }
+        CRect below;
+        view()->GetFenLineRect(&below);
+        if (below.Height() > 100) {
+            EXPECT_LT(view()->PendingScreenRegion().boundingRect().bottom(), below.top + 40)
+                << "the blank stretch under the line of text is left out";
+        }
+    }
+}
+
 // Also on small boards, whose cells are under 16 pixels: there the focus rectangle reaches
 // one pixel into the cells beside the focus square.
 TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
