@@ -1,8 +1,8 @@
-// Tavik as the program starts it, ending as soon as the first board view has been painted:
-// the window closes as on a user's request, so the exit stores what it stores normally.
-// start_bench runs it against start_anchor.
+// Tavik as the program starts it (frames/main.cpp, with its start-up guards), ending as soon
+// as the first board view has been painted: the window closes as on a user's request, so the
+// exit stores what it stores normally. start_bench runs it against the anchors.
 #include "docview/TavikView.h"
-#include "frames/TavikApp.h"
+#include "framework/WinApp.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class QuitAfterFirstBoardPaint : public QObject {
+class QuitAfterFirstBoardPaintFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || m_done || !watched->isWidgetType()) return false;
@@ -29,11 +29,8 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    CTavikApp tavik;
-    QuitAfterFirstBoardPaint quit;
-    app.installEventFilter(&quit);
-    tavik.m_arguments.assign(argv + 1, argv + argc);
-    return tavik.Run();
+void QuitAfterFirstBoardPaint(QApplication& app) {
+    auto* filter = new QuitAfterFirstBoardPaintFilter;
+    filter->setParent(&app);
+    app.installEventFilter(filter);
 }

@@ -62,6 +62,12 @@ bool haveDisplay() {
 
 } // namespace
 
+#ifdef TAVIK_START_BENCH
+// Ends the program as a user's close would after the first board view was painted; the
+// start-up benchmark builds this file with it, so that it times this very start-up.
+void QuitAfterFirstBoardPaint(QApplication& app);
+#endif
+
 int main(int argc, char** argv) {
     // Answered before anything of the window system starts, so it needs no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -83,6 +89,9 @@ int main(int argc, char** argv) {
     // Lives inside main, so that its windows, menus and font go before the QApplication.
     CTavikApp theApp;
     theApp.m_arguments.assign(argv + 1, argv + argc);
+#ifdef TAVIK_START_BENCH
+    QuitAfterFirstBoardPaint(app);
+#endif
     QTimer::singleShot(0, [] { StartupFinished(); });
     g_running = true;
     const int status = theApp.Run();
