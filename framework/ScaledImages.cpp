@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QObject>
 #include <QPaintDevice>
 #include <QPainter>
@@ -62,22 +63,17 @@ const std::vector<ScaledStrip>& scaledStrips(const QString& path) {
     return it->second;
 }
 
-// The icon of one slice of a strip. Its larger versions are cut only when a screen of a
-// higher pixel ratio first asks for the picture, so a program on ordinary screens never
-// reads the larger files.
-class StripSliceEngine : public QIconEngine {
+// An icon whose pictures for ratios above 1 are made only when a screen of a higher pixel
+// ratio first asks for one, so a program on ordinary screens never reads the larger files.
+// Subclasses give the ratio-1 pictures and add the larger ones.
+class LazyScaledEngine : public QIconEngine {
 public:
-    StripSliceEngine(QString path, const QImage& strip, const QRect& slice)
-        : m_path(std::move(path)), m_slice(slice), m_small(QPixmap::fromImage(strip.copy(slice))) {}
-
-    QIconEngine* clone() const override { return new StripSliceEngine(*this); }
-    QString key() const override { return QStringLiteral("StripSlice"); }
-    bool isNull() override { return m_small.isNull(); }
+    bool isNull() override { return small().isNull(); }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return m_small.actualSize(size, mode, state);
+        return small().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return m_small.availableSizes(mode, state);
+        return small().availableSizes(mode, state);
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -85,7 +81,7 @@ public:
             .paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return m_small.pixmap(size, 1.0, mode, state);
+        return small().pixmap(size, 1.0, mode, state);
     }
     // Receives the size in device pixels.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
@@ -101,35 +97,123 @@ public:
         QIconEngine::virtual_hook(id, data);
     }
 
-private:
-    StripSliceEngine(const StripSliceEngine&) = default;
+protected:
+    virtual const QIcon& small() = 0;
+    virtual void addLarger(QIcon& icon) const = 0;
 
     const QIcon& iconFor(qreal scale) {
-        if (scale <= 1.0) return m_small;
+        if (scale <= 1.0) return small();
         if (!m_all) {
-            m_all = m_small;
-            for (const ScaledStrip& big : scaledStrips(m_path)) {
-                const QRect bigSlice(m_slice.topLeft() * big.ratio, m_slice.size() * big.ratio);
-                // A larger strip that does not hold the slice would give a cut picture.
-                if (!big.image.rect().contains(bigSlice)) continue;
-                QPixmap pixmap = QPixmap::fromImage(big.image.copy(bigSlice));
-                pixmap.setDevicePixelRatio(big.ratio);
-                m_all->addPixmap(pixmap);
-            }
+            m_all = small();
+            addLarger(*m_all);
         }
         return *m_all;
     }
 
+private:
+    std::optional<QIcon> m_all; // with the larger versions, made at the first request for one
+};
+
+// The icon of one slice of a strip.
+class StripSliceEngine : public LazyScaledEngine {
+public:
+    StripSliceEngine(QString path, const QImage& strip, const QRect& slice)
+        : m_path(std::move(path)), m_slice(slice), m_small(QPixmap::fromImage(strip.copy(slice))) {}
+
+    QIconEngine* clone() const override { return new StripSliceEngine(*this); }
+    QString key() const override { return QStringLiteral("StripSlice"); }
+
+protected:
+    const QIcon& small() override { return m_small; }
+    void addLarger(QIcon& icon) const override {
+        for (const ScaledStrip& big : scaledStrips(m_path)) {
+            const QRect bigSlice(m_slice.topLeft() * big.ratio, m_slice.size() * big.ratio);
+            // A larger strip that does not hold the slice would give a cut picture.
+            if (!big.image.rect().contains(bigSlice)) continue;
+            QPixmap pixmap = QPixmap::fromImage(big.image.copy(bigSlice));
+            pixmap.setDevicePixelRatio(big.ratio);
+            icon.addPixmap(pixmap);
+        }
+    }
+
+private:
+    StripSliceEngine(const StripSliceEngine&) = default;
+
     QString m_path;
     QRect m_slice;
     QIcon m_small;
-    std::optional<QIcon> m_all; // with the larger versions, made at the first request for one
+};
+
+// The icon of image files, each file one size: nothing is read before a picture is asked for.
+class ImageFilesEngine : public LazyScaledEngine {
+public:
+    explicit ImageFilesEngine(std::vector<QString> paths) : m_paths(std::move(paths)) {}
+
+    QIconEngine* clone() const override { return new ImageFilesEngine(*this); }
+    QString key() const override { return QStringLiteral("ImageFiles"); }
+    // Lists the sizes of every file, the larger versions too, as the window system reads
+    // them from the file headers, without decoding a picture.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const QString& path : m_paths) {
+            sizes.append(QImageReader(path).size());
+            for (const ScaledImageFile& file : ScaledImageFiles(path))
+                sizes.append(QImageReader(file.path).size());
+        }
+        sizes.removeAll(QSize(-1, -1));
+        return sizes;
+    }
+    // Sizes beyond the ratio-1 files come from the larger versions, as they did when the
+    // icon held every file.
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return iconForSize(size).actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return iconForSize(size).pixmap(size, 1.0, mode, state);
+    }
+
+protected:
+    const QIcon& small() override {
+        if (!m_small) {
+            m_small.emplace();
+            for (const QString& path : m_paths)
+                m_small->addFile(path);
+        }
+        return *m_small;
+    }
+    void addLarger(QIcon& icon) const override {
+        for (const QString& path : m_paths)
+            for (const ScaledImageFile& file : ScaledImageFiles(path)) {
+                QPixmap pixmap(file.path);
+                if (pixmap.isNull()) continue;
+                pixmap.setDevicePixelRatio(file.ratio);
+                icon.addPixmap(pixmap);
+            }
+    }
+
+private:
+    ImageFilesEngine(const ImageFilesEngine&) = default;
+
+    const QIcon& iconForSize(const QSize& size) {
+        QSize largest;
+        for (const QSize& s : small().availableSizes())
+            largest = largest.expandedTo(s);
+        return size.width() <= largest.width() && size.height() <= largest.height() ? small()
+                                                                                    : iconFor(2.0);
+    }
+
+    std::vector<QString> m_paths;
+    std::optional<QIcon> m_small;
 };
 
 } // namespace
 
 QIcon StripSliceIcon(const QString& path, const QImage& strip, const QRect& slice) {
     return QIcon(new StripSliceEngine(path, strip, slice));
+}
+
+QIcon ImageFilesIcon(std::vector<QString> paths) {
+    return QIcon(new ImageFilesEngine(std::move(paths)));
 }
 
 void AddScaledIconFile(QIcon& icon, const QString& path) {

@@ -28,5 +28,9 @@ std::vector<ScaledImageFile> ScaledImageFiles(const QString& path);
 // a ratio above 1 is first asked for.
 QIcon StripSliceIcon(const QString& path, const QImage& strip, const QRect& slice);
 
+// The icon of the images at paths (one size each) and their larger versions, none read
+// before a picture is first asked for and the larger ones only for a ratio above 1.
+QIcon ImageFilesIcon(std::vector<QString> paths);
+
 // Adds the image at path and each of its larger versions to icon.
 void AddScaledIconFile(QIcon& icon, const QString& path);

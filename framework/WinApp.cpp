@@ -128,9 +128,13 @@ const MenuResource* CWinApp::FindMenuResource(UINT id) const {
 QIcon CWinApp::LoadIcon(UINT id) const {
     if (const auto it = m_loadedIcons.find(id); it != m_loadedIcons.end()) return it->second;
     QIcon icon;
-    if (m_icons)
+    if (m_icons) {
+        std::vector<QString> paths;
         for (const std::string& path : m_icons(id).imagePaths)
-            AddScaledIconFile(icon, QString::fromStdString(path));
+            paths.push_back(QString::fromStdString(path));
+        // The files are read when a picture is first drawn; most screens need only one.
+        icon = ImageFilesIcon(std::move(paths));
+    }
     m_loadedIcons.emplace(id, icon);
     return icon;
 }

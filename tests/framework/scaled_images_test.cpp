@@ -128,6 +128,54 @@ TEST(ScaledImages, LoadedIconsCarryEveryRatioOfEverySize) {
     }
 }
 
+// Writes icon-32.png and icon-16.png with their @2x and @3x versions into dir, each filled
+// with a colour of its own from the hue offset; returns the ratio-1 paths.
+std::vector<std::string> writeIconFiles(const QTemporaryDir& dir, int hue) {
+    std::vector<std::string> paths;
+    for (int size : {32, 16}) {
+        const QString path = dir.filePath(QStringLiteral("icon-%1.png").arg(size));
+        paths.push_back(path.toStdString());
+        for (int ratio : {1, 2, 3}) {
+            QImage image(size * ratio, size * ratio, QImage::Format_ARGB32);
+            image.fill(QColor::fromHsv((hue + size + ratio * 40) % 360, 255, 200));
+            image.save(ratio == 1 ? path : ScaledImagePath(path, ratio));
+        }
+    }
+    return paths;
+}
+
+// A loaded icon reads its files only when a picture is first asked for, and then gives what
+// an icon holding every file gives: the same sizes (the window system's icon is made from
+// them) and the same picture for each size and ratio.
+TEST(ScaledImages, LoadedIconsReadTheirFilesLateAndMatchAnIconOfEveryFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const IconResource resource{IDR_BAR, writeIconFiles(dir, 0)};
+    CWinApp app;
+    app.SetIconResources([&](UINT) -> const IconResource& { return resource; });
+    const QIcon icon = app.LoadIcon(IDR_BAR);
+    writeIconFiles(dir, 120); // after the load, before the first picture
+    QIcon every;
+    for (const std::string& path : resource.imagePaths)
+        AddScaledIconFile(every, QString::fromStdString(path));
+
+    EXPECT_EQ(icon.availableSizes(), every.availableSizes());
+    for (const QSize& size : every.availableSizes()) {
+        SCOPED_TRACE("window system size " + std::to_string(size.width()));
+        EXPECT_EQ(argb(icon.pixmap(size, 1.0).toImage()), argb(every.pixmap(size, 1.0).toImage()));
+    }
+    for (int side : {8, 16, 20, 24, 32, 48, 64, 100})
+        for (qreal ratio : {1.0, 2.0, 3.0}) {
+            SCOPED_TRACE("size " + std::to_string(side) + " ratio " + std::to_string(ratio));
+            const QSize size(side, side);
+            EXPECT_EQ(icon.actualSize(size), every.actualSize(size));
+            const QPixmap got = icon.pixmap(size, ratio);
+            const QPixmap want = every.pixmap(size, ratio);
+            EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio());
+            EXPECT_EQ(argb(got.toImage()), argb(want.toImage()));
+        }
+}
+
 // A dialog's icon control shows the version of its image drawn for the screen's ratio at the
 // image's own size: 1 in the normal run, 2 in the run under QT_SCALE_FACTOR=2.
 TEST(ScaledImages, DialogIconsShowTheImageOfTheScreensRatio) {
