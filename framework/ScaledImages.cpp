@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -151,6 +152,15 @@ public:
 
     QIconEngine* clone() const override { return new ImageFilesEngine(*this); }
     QString key() const override { return QStringLiteral("ImageFiles"); }
+    // Answers from the files' presence until they are read, as widgets ask often before
+    // the first picture.
+    bool isNull() override {
+        if (m_small) return m_small->isNull();
+        if (!m_present)
+            m_present = std::any_of(m_paths.begin(), m_paths.end(),
+                                    [](const QString& path) { return QFileInfo::exists(path); });
+        return !*m_present;
+    }
     // Lists the sizes of every file, the larger versions too, as the window system reads
     // them from the file headers, without decoding a picture.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
@@ -204,6 +214,7 @@ private:
 
     std::vector<QString> m_paths;
     std::optional<QIcon> m_small;
+    std::optional<bool> m_present; // whether one of the files exists, until they are read
 };
 
 } // namespace
