@@ -53,9 +53,9 @@ QString CFont::ResolveFamily(const std::string& face, bool fixedPitch) {
     QString wanted = QString::fromStdString(face);
     if (!wanted.isEmpty() && familyInstalled(wanted)) {
         // An alias such as "Courier New" may resolve to a substitute: keep it only when it
-        // has the pitch that was asked for.
-        QFont probe(wanted);
-        if (!fixedPitch || QFontInfo(probe).fixedPitch()) return wanted;
+        // has the pitch that was asked for. The database knows the pitch without loading
+        // the face, which a probe font would.
+        if (!fixedPitch || QFontDatabase::isFixedPitch(wanted)) return wanted;
     }
     const char* fallbacks[] = {"Liberation Mono", "DejaVu Sans Mono"};
     if (fixedPitch) {
