@@ -10,7 +10,7 @@ packages=(
     locales
     qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation2 fonts-wine fonts-dejavu-core
-    xvfb xauth xdotool xclip strace ghostscript
+    xvfb xauth xdotool xclip strace valgrind ghostscript
     dpkg-dev file desktop-file-utils appstream mandoc gdb librsvg2-bin python3 jq time
     lldb python3-lldb x11-utils
     build-essential debhelper devscripts lintian
