@@ -49,7 +49,9 @@ void CFont::LoadExtraFonts() {
 }
 
 QString CFont::ResolveFamily(const std::string& face, bool fixedPitch) {
-    LoadExtraFonts();
+    // The extra fonts are proportional faces: a fixed-pitch request would only learn that
+    // they do not fit, so the start-up's fixed-pitch fonts leave them unread.
+    if (!fixedPitch) LoadExtraFonts();
     QString wanted = QString::fromStdString(face);
     if (!wanted.isEmpty() && familyInstalled(wanted)) {
         // An alias such as "Courier New" may resolve to a substitute: keep it only when it

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 TEST(FontFamily, KeepsAnInstalledFaceExactlyWhenItsLoadedFontHasThePitch) {
@@ -24,6 +27,23 @@ TEST(FontFamily, KeepsAnInstalledFaceExactlyWhenItsLoadedFontHasThePitch) {
             EXPECT_NE(resolved, face);
         EXPECT_EQ(CFont::ResolveFamily(face.toStdString(), false), face);
     }
+}
+
+// Runs in a process of its own, where no earlier test has read the extra fonts.
+[[noreturn]] void resolveFixedPitchBeforeAndAfterTheExtraFonts() {
+    const QStringList before = QFontDatabase::families();
+    const QString early = CFont::ResolveFamily("Tahoma", true);
+    const bool unread = QFontDatabase::families() == before;
+    CFont::LoadExtraFonts();
+    const QString late = CFont::ResolveFamily("Tahoma", true);
+    std::fprintf(stderr, "early %s late %s unread %d\n", qPrintable(early), qPrintable(late),
+                 unread);
+    std::_Exit(unread && early == late ? 0 : 1);
+}
+
+TEST(FontFamily, FixedPitchRequestsResolveAsWithTheExtraFontsWithoutReadingThem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(resolveFixedPitchBeforeAndAfterTheExtraFonts(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
