@@ -86,7 +86,9 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
     if (lf->lfHeight < 0) {
         em = -lf->lfHeight;
     } else if (lf->lfHeight > 0) {
-        font.setPixelSize(std::max(lf->lfHeight, 1));
+        // The tables do not depend on the size; measuring at the em that common faces give
+        // (a cell about 1.15 em high) lets the font drawn later reuse the face loaded here.
+        font.setPixelSize(std::max(static_cast<int>(std::lround(lf->lfHeight / 1.15)), 1));
         const double factor = cellPerEm(font);
         em = factor > 0 ? static_cast<int>(std::lround(lf->lfHeight / factor)) : lf->lfHeight;
     }
