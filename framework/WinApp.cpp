@@ -5,6 +5,7 @@
 #include "Document.h"
 #include "FrameWnd.h"
 #include "IdleTime.h"
+#include "LazyStandardIcons.h"
 #include "LockKeys.h"
 #include "MessageQueue.h"
 #include "Printing.h"
@@ -52,6 +53,7 @@ int CWinApp::Run() {
     // bus whether a global menu is there, and a bus that accepts and never answers would
     // hold the main window back for the bus's whole timeout.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    InstallLazyStandardIcons();
     InstallKeyPath();
     // Idle time: when the event loop is about to wait, toolbars show their commands' state.
     std::unique_ptr<QObject> idle = WatchIdleTime([this] { OnIdle(); });
