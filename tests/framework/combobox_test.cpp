@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
@@ -899,6 +900,47 @@ TEST_F(ComboTest, TheDropDownListShowsTheSelectionAndTakesTheFocusItself) {
     listBox.PostMessage(WM_CHAR, 'g');
     MessageQueue::Instance().ProcessAll();
     EXPECT_EQ(listBox.GetWindowText(), "gamma");
+}
+
+// Most boxes are never dropped: the list window is made when a box first drops, holding the
+// items, their order and the selection that the box got before.
+TEST_F(ComboTest, TheListWindowIsMadeWhenTheBoxFirstDrops) {
+    const auto listWindows = [&] {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QWidget* w = top->parentWidget(); w; w = w->parentWidget())
+                if (w == frame->MainWindow()) ++n;
+        return n;
+    };
+    EXPECT_EQ(listWindows(), 0);
+    box.InsertString(1, "between");
+    box.DeleteString(0);
+    box.SetCurSel(2);
+    EXPECT_EQ(box.GetWindowText(), "gamma");
+    EXPECT_EQ(listWindows(), 0);
+    box.SetFocus();
+    MessageQueue::Instance().ProcessAll();
+    click(box.ButtonWidget(), box.ButtonWidget()->rect().center());
+    MessageQueue::Instance().ProcessAll();
+    ASSERT_TRUE(box.GetDroppedState());
+    EXPECT_EQ(listWindows(), 1);
+    auto* view = static_cast<QListWidget*>(ListView());
+    ASSERT_TRUE(view->isVisible());
+    std::vector<std::string> shown;
+    for (int i = 0; i < view->count(); ++i)
+        shown.push_back(view->item(i)->text().toStdString());
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"between", "beta", "gamma", "delta", "0x0F", "0xFF"}));
+    EXPECT_EQ(view->currentRow(), 2);
+    // A row is as high as the list draws it, and the list shows as many as the box leaves
+    // room for (220 less the closed box and the border).
+    const int row = view->sizeHintForRow(0);
+    EXPECT_EQ(view->height(), std::min(6, (220 - box.Widget()->height() - 2) / row) * row + 2);
+    EXPECT_EQ(listWindows(), 1);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(box.GetDroppedState());
+    EXPECT_EQ(listWindows(), 1);
+    EXPECT_EQ(box.GetWindowText(), "gamma");
 }
 
 TEST_F(ComboTest, ABoxDestroyedWithItsListOpenLeavesNothingBehind) {
