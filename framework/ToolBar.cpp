@@ -41,6 +41,7 @@ constexpr int ButtonPadding = 7;
 class BarButton : public QToolButton {
 public:
     enum class DropDown { None, Arrow, Whole };
+    using QToolButton::QToolButton;
 
     DropDown dropDown = DropDown::None;
     bool autoCheck = false;
@@ -326,6 +327,7 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
 
     const HWND self = m_hWnd;
     int image = 0;
+    m->items.reserve(res.buttons.size());
     for (UINT id : res.buttons) {
         Impl::Item item;
         item.id = id;
@@ -335,7 +337,9 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
             m->items.push_back(item);
             continue;
         }
-        auto* button = new BarButton;
+        // Made inside the bar: a widget made without a parent is a window for a moment and
+        // keeps a window's extra data for good.
+        auto* button = new BarButton(m->bar);
         button->setAutoRaise((m->toolbarStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(m->imageSize);
@@ -399,7 +403,7 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
 void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width) {
     if (!m->valid(index) || !m->bar) return;
     Impl::Item& item = m->at(index);
-    auto* slot = new QWidget;
+    auto* slot = new QWidget(m->bar);
     slot->setFixedSize(std::max(width, 0), m->buttonSize().height());
     QAction* action = m->bar->insertWidget(item.action, slot);
     delete item.action;
