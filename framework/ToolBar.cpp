@@ -222,6 +222,8 @@ struct CToolBar::Impl {
         QPointer<QWidget> coveredBy; // a control laid over an earlier slot that covers this item
         QRect coveredRect;           // where the item stood when the control was placed
         QPoint coverOrigin;          // where the control stood then; rects follow it
+        QPointer<QWidget> stretch;   // the empty stretch standing for a shed button
+        QRect inStretch;             // the item's rectangle in the stretch's coordinates
     };
 
     QPointer<QToolBar> bar;
@@ -231,6 +233,7 @@ struct CToolBar::Impl {
     DWORD extendedStyle = 0;
     QSize imageSize{16, 15};
     std::vector<Item> items;
+    std::vector<QPointer<QWidget>> controls; // the controls created on the bar
 
     bool valid(int index) const { return index >= 0 && index < static_cast<int>(items.size()); }
     Item& at(int index) { return items[static_cast<std::size_t>(index)]; }
@@ -267,6 +270,7 @@ struct CToolBar::Impl {
     }
 
     QRect itemRect(const Item& item) const {
+        if (item.stretch) return item.inStretch.translated(item.stretch->pos());
         if (item.coveredBy)
             return item.coveredRect.translated(item.coveredBy->pos() - item.coverOrigin);
         if (item.control) return item.control->geometry();
@@ -277,6 +281,17 @@ struct CToolBar::Impl {
         for (Item& item : items)
             delete item.action;
         items.clear();
+    }
+
+    // True when a control laid on the bar hides the whole rectangle.
+    bool covered(const QRect& r) const {
+        return std::any_of(controls.begin(), controls.end(), [&](const QPointer<QWidget>& c) {
+            return c && c->parentWidget() == bar && c->isVisibleTo(bar) &&
+                   c->geometry().contains(r);
+        });
+    }
+    bool shedable(std::size_t i) const {
+        return i < items.size() && items[i].button && covered(itemRect(items[i]));
     }
 };
 
@@ -403,6 +418,7 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
 void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width) {
     if (!m->valid(index) || !m->bar) return;
     Impl::Item& item = m->at(index);
+    if (!item.action) return;
     auto* slot = new QWidget(m->bar);
     slot->setFixedSize(std::max(width, 0), m->buttonSize().height());
     QAction* action = m->bar->insertWidget(item.action, slot);
@@ -423,7 +439,8 @@ void CToolBar::GetItemRect(int index, CRect* rect) const {
 }
 
 void CToolBar::PlaceControl(int index, CWnd* control) {
-    if (!m->valid(index) || !m->bar || !control || !control->Widget()) return;
+    if (!m->valid(index) || !m->bar || !control || !control->Widget() || !m->at(index).action)
+        return;
     QWidget* widget = control->Widget();
     m->layOut();
     const bool horizontal = m->bar->orientation() == Qt::Horizontal;
@@ -443,7 +460,7 @@ void CToolBar::PlaceControl(int index, CWnd* control) {
         item.coveredRect = m->itemRect(item);
         item.coverOrigin = slot.topLeft();
         item.coveredBy = widget;
-        item.action->setVisible(false);
+        if (item.action) item.action->setVisible(false);
     }
     if (horizontal)
         widget->setFixedWidth(extent);
@@ -472,6 +489,44 @@ void CToolBar::PlaceControl(CWnd* control, const CRect& rect) {
     widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     widget->raise();
     widget->setVisible((control->GetStyle() & WS_VISIBLE) != 0);
+}
+
+void CToolBar::OnChildCreated(CWnd* child) {
+    CControlBar::OnChildCreated(child);
+    if (child && child->Widget()) m->controls.emplace_back(child->Widget());
+}
+
+void CToolBar::ShedCoveredButtons() {
+    if (!m->bar) return;
+    m->layOut();
+    for (std::size_t i = 0; i < m->items.size();) {
+        if (!m->shedable(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        QRect run;
+        std::vector<QRect> rects;
+        for (; m->shedable(end); ++end) {
+            rects.push_back(m->itemRect(m->items[end]));
+            run |= rects.back();
+        }
+        auto* stretch = new QWidget(m->bar);
+        stretch->setFixedSize(run.size());
+        QAction* action = m->bar->insertWidget(m->items[i].action, stretch);
+        // Beneath the controls, as the buttons were: it must not take their clicks.
+        stretch->lower();
+        for (std::size_t k = i; k < end; ++k) {
+            Impl::Item& item = m->items[k];
+            delete item.action; // and the button with it
+            item.action = k == i ? action : nullptr;
+            item.button = nullptr;
+            item.stretch = stretch;
+            item.inStretch = rects[k - i].translated(-run.topLeft());
+        }
+        i = end;
+    }
+    m->layOut();
 }
 
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -366,6 +366,58 @@ TEST_F(ToolBarTest, AControlLaidOverASlotCoversTheItemsItSpans) {
     control.DestroyWindow();
 }
 
+// Buttons that controls on the bar hide completely give way to one empty stretch per run:
+// the rectangles, the picture and the buttons left visible stay as they were.
+TEST_F(ToolBarTest, ButtonsHiddenUnderControlsAreShedWithoutMovingAnything) {
+    CToolBar& bar = frame->bar;
+    Show();
+    std::vector<CRect> before(static_cast<std::size_t>(bar.GetCount()));
+    for (int i = 0; i < bar.GetCount(); ++i)
+        bar.GetItemRect(i, &before[static_cast<std::size_t>(i)]);
+    // One control over the whole of ID_AFTER1 and ID_AFTER2, one over ID_CHECK less its
+    // bottom row, which stays visible.
+    const CRect after1 = RectOf(ID_AFTER1), after2 = RectOf(ID_AFTER2), check = RectOf(ID_CHECK);
+    CWnd over, part;
+    ASSERT_TRUE(over.Create(&bar, CRect(after1.left, after1.top, after2.right, after2.bottom),
+                            WS_CHILD | WS_VISIBLE, IDC_CONTROL));
+    ASSERT_TRUE(part.Create(&bar, CRect(check.left, check.top, check.right, check.bottom - 1),
+                            WS_CHILD | WS_VISIBLE, IDC_SPEED));
+    for (CWnd* c : {&over, &part}) {
+        c->Widget()->setAutoFillBackground(true);
+        c->Widget()->show();
+    }
+    QCoreApplication::processEvents();
+    const QImage shown = bar.Bar()->grab().toImage();
+
+    bar.ShedCoveredButtons();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ButtonOf(ID_AFTER1), nullptr);
+    EXPECT_EQ(ButtonOf(ID_AFTER2), nullptr);
+    ASSERT_NE(ButtonOf(ID_CHECK), nullptr);
+    ASSERT_NE(ButtonOf(ID_LAST), nullptr);
+    EXPECT_EQ(bar.GetCount(), static_cast<int>(before.size()));
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        CRect now;
+        bar.GetItemRect(i, &now);
+        EXPECT_EQ(now, before[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(bar.GetItemID(bar.CommandToIndex(ID_AFTER2)), ID_AFTER2);
+    EXPECT_EQ(bar.Bar()->grab().toImage(), shown);
+    EXPECT_EQ(bar.Bar()->childAt(QPoint(after1.left + 3, after1.top + 3)), over.Widget());
+
+    // The row of ID_CHECK left visible still clicks it; the bar still updates it.
+    QTest::mouseClick(
+        bar.Bar()->window()->windowHandle(), Qt::LeftButton, {},
+        bar.Bar()->mapTo(bar.Bar()->window(), QPoint(check.left + 5, check.bottom - 1)));
+    MessageQueue::Instance().ProcessAll();
+    EXPECT_EQ(frame->ran, std::vector<UINT>{ID_CHECK});
+    bar.OnUpdateCmdUI(frame, TRUE);
+    EXPECT_TRUE(ButtonOf(ID_CHECK)->isChecked());
+    for (CWnd* c : {&over, &part})
+        c->DestroyWindow();
+}
+
 TEST_F(ToolBarTest, ASliderCreatedOnTheBarStaysWhereItWasPutAndNotifiesTheFrame) {
     CToolBar& bar = frame->bar;
     const CRect button = RectOf(ID_LAST);
