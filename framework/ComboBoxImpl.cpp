@@ -153,8 +153,18 @@ bool CComboBox::Impl::close(int endCode) {
     if (!dropped) return true;
     dropped = false;
     if (droppedBox() == this) setDropped(nullptr);
-    if (list) list->hide();
+    releaseList();
     return notify(CBN_CLOSEUP);
+}
+
+void CComboBox::Impl::releaseList() {
+    QListWidget* l = list;
+    list = nullptr;
+    if (!l) return;
+    static_cast<ComboList*>(l)->m = nullptr;
+    l->hide();
+    // Later: the list may be inside its own mouse handler.
+    l->deleteLater();
 }
 
 void CComboBox::Impl::toggle() {
