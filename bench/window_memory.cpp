@@ -3,7 +3,9 @@
 // at 100 windows, in KiB. Built twice: as window_memory_tavik (the real program's board
 // windows, each with its bars, boxes and slider, made by File New) and as
 // window_memory_bare (a QMainWindow with a QMdiArea whose sub-windows each hold one painted
-// QWidget). window_memory_bench runs the two in turn and prints the ratio.
+// QWidget). window_memory_bench runs the two in turn and prints the ratio. With
+// --drop-lists, window_memory_tavik drops and closes each new window's operand list once,
+// as a user choosing an operand in every window does.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -12,14 +14,17 @@
 #include <QWidget>
 
 #ifndef TAVIK_BARE_SUBWINDOW
+#include "frames/ChildFrame.h"
 #include "frames/MainFrame.h"
 #include "frames/TavikApp.h"
+#include "framework/MDIFrameWnd.h"
 #endif
 
 #include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -42,10 +47,13 @@ Sample sample() {
     return s;
 }
 
-// Lets every shown window lay itself out and paint.
+// Lets every shown window lay itself out and paint, and deletes what waits for the event
+// loop to delete it, as the running program's loop does.
 void settle() {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 #ifdef TAVIK_BARE_SUBWINDOW
@@ -83,7 +91,17 @@ int main(int argc, char** argv) {
     CWnd* main = app.m_pMainWnd;
     main->Widget()->resize(1000, 760);
     main->Widget()->show();
-    const auto open = [&] { app.OnFileNew(); };
+    const bool dropLists = argc > 1 && std::strcmp(argv[1], "--drop-lists") == 0;
+    const auto open = [&] {
+        app.OnFileNew();
+        if (!dropLists) return;
+        settle();
+        auto* child = static_cast<CChildFrame*>(static_cast<CMDIFrameWnd*>(main)->MDIGetActive());
+        child->m_wndOperandCombo.SetFocus();
+        child->m_wndOperandCombo.ShowDropDown(TRUE);
+        settle();
+        child->m_wndOperandCombo.ShowDropDown(FALSE);
+    };
 #endif
     settle();
     const Sample one = sample();

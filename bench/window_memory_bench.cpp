@@ -1,8 +1,9 @@
 // Prints the memory one more window costs in Tavik (window_memory_tavik: board windows with
 // their bars, boxes and slider) beside a bare QMdiSubWindow program measured the same way
-// (window_memory_bare), both growing from 1 to 100 windows, in alternating runs. Per window
-// means (at 100 windows - at 1) / 99, for the resident set and for the heap in use; the
-// median, p10 and p90 of each and the ratio of the medians.
+// (window_memory_bare), both growing from 1 to 100 windows, in alternating runs, and Tavik
+// once more with each window's operand list dropped and closed once. Per window means
+// (at 100 windows - at 1) / 99, for the resident set and for the heap in use; the median,
+// p10 and p90 of each and the ratio of the medians.
 //
 //   window_memory_bench [runs]      (default 5; platform QT_QPA_PLATFORM, else offscreen)
 #include <sys/wait.h>
@@ -23,8 +24,8 @@ struct PerWindow {
 };
 
 // Runs the program and reads its one line of figures.
-PerWindow runOnce(const std::string& program) {
-    const std::string command = "'" + program + "' 2>/dev/null";
+PerWindow runOnce(const std::string& program, const char* option = "") {
+    const std::string command = "'" + program + "' " + option + " 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (!out) {
         std::fprintf(stderr, "window_memory_bench: cannot start %s\n", program.c_str());
@@ -70,12 +71,13 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    std::vector<PerWindow> t, b;
+    std::vector<PerWindow> t, d, b;
     for (int i = 0; i < runs; ++i) {
         // Alternate which program goes first, so neither always follows the other.
         if (i % 2 == 0) t.push_back(runOnce(tavik));
         b.push_back(runOnce(bare));
         if (i % 2 != 0) t.push_back(runOnce(tavik));
+        d.push_back(runOnce(tavik, "--drop-lists"));
     }
     std::filesystem::remove_all(config);
 
@@ -89,11 +91,13 @@ int main(int argc, char** argv) {
                 std::getenv("QT_QPA_PLATFORM"), runs);
     for (const auto& [name, field] :
          {std::pair{"rss", &PerWindow::rss}, std::pair{"heap", &PerWindow::heap}}) {
-        const Stats st = pick(t, field), sb = pick(b, field);
-        std::printf("%-5s %-18s median %6.1f KiB   p10 %6.1f   p90 %6.1f\n", name, "tavik",
-                    st.median, st.p10, st.p90);
-        std::printf("%-5s %-18s median %6.1f KiB   p10 %6.1f   p90 %6.1f   tavik/anchor %.2f\n",
-                    name, "bare QMdiSubWindow", sb.median, sb.p10, sb.p90, st.median / sb.median);
+        const Stats st = pick(t, field), sd = pick(d, field), sb = pick(b, field);
+        std::printf("%-5s %-20s median %6.1f KiB   p10 %6.1f   p90 %6.1f   tavik/anchor %.2f\n",
+                    name, "tavik", st.median, st.p10, st.p90, st.median / sb.median);
+        std::printf("%-5s %-20s median %6.1f KiB   p10 %6.1f   p90 %6.1f   tavik/anchor %.2f\n",
+                    name, "tavik, lists dropped", sd.median, sd.p10, sd.p90, sd.median / sb.median);
+        std::printf("%-5s %-20s median %6.1f KiB   p10 %6.1f   p90 %6.1f\n", name,
+                    "bare QMdiSubWindow", sb.median, sb.p10, sb.p90);
     }
     return 0;
 }
