@@ -45,6 +45,7 @@ public:
 
     DropDown dropDown = DropDown::None;
     bool autoCheck = false;
+    std::function<void()> onClick;
     std::function<void()> onDropDown;
     std::function<void(bool)> onHover;
 
@@ -62,8 +63,11 @@ public:
     }
 
 protected:
+    // Runs on every click, just before clicked() would be emitted: a connection per button
+    // would cost each button its own connection lists.
     void nextCheckState() override {
         if (autoCheck) QToolButton::nextCheckState();
+        if (onClick) onClick();
     }
     void mousePressEvent(QMouseEvent* e) override {
         const bool arrow = dropDown == DropDown::Whole ||
@@ -365,11 +369,11 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
         if (m_barStyle & CBRS_TOOLTIPS)
             button->setToolTip(QString::fromStdString(CommandTooltip(id)));
         // Callbacks find the bar by its handle, so a destroyed bar does nothing.
-        QObject::connect(button, &QToolButton::clicked, [self, id] {
+        button->onClick = [self, id] {
             if (CWnd* bar = CWnd::FromHandle(self))
                 if (CWnd* owner = bar->GetParent())
                     owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-        });
+        };
         button->onDropDown = [self, id] {
             CWnd* bar = CWnd::FromHandle(self);
             CWnd* owner = bar ? bar->GetParent() : nullptr;
