@@ -3,6 +3,7 @@
 // item rectangles come out as the application expects them.
 #include "ToolBar.h"
 
+#include "BarButton.h"
 #include "FrameWnd.h"
 #include "Resources.h"
 #include "ScaledImages.h"
@@ -22,9 +23,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionToolBar>
-#include <QStyleOptionToolButton>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -34,60 +33,6 @@
 namespace {
 
 constexpr int ButtonPadding = 7;
-
-// A toolbar button: checked only by update handlers (or by its own click for check-style
-// buttons), and a drop-down whose arrow (or, without a separate arrow, the whole button)
-// reports to the toolbar instead of clicking.
-class BarButton : public QToolButton {
-public:
-    enum class DropDown { None, Arrow, Whole };
-    using QToolButton::QToolButton;
-
-    DropDown dropDown = DropDown::None;
-    bool autoCheck = false;
-    std::function<void()> onClick;
-    std::function<void()> onDropDown;
-    std::function<void(bool)> onHover;
-
-    bool ArrowContains(QPoint p) const {
-        QStyleOptionToolButton opt;
-        initStyleOption(&opt);
-        return style()
-            ->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this)
-            .contains(p);
-    }
-    int ArrowWidth() const {
-        QStyleOptionToolButton opt;
-        initStyleOption(&opt);
-        return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, this);
-    }
-
-protected:
-    // Runs on every click, just before clicked() would be emitted: a connection per button
-    // would cost each button its own connection lists.
-    void nextCheckState() override {
-        if (autoCheck) QToolButton::nextCheckState();
-        if (onClick) onClick();
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        const bool arrow = dropDown == DropDown::Whole ||
-                           (dropDown == DropDown::Arrow && ArrowContains(e->position().toPoint()));
-        if (e->button() == Qt::LeftButton && arrow) {
-            e->accept();
-            if (onDropDown) onDropDown();
-            return;
-        }
-        QToolButton::mousePressEvent(e);
-    }
-    void enterEvent(QEnterEvent* e) override {
-        QToolButton::enterEvent(e);
-        if (onHover) onHover(true);
-    }
-    void leaveEvent(QEvent* e) override {
-        QToolButton::leaveEvent(e);
-        if (onHover) onHover(false);
-    }
-};
 
 // Lets a floating bar be dragged by its caption: while it floats, the part of the bar that
 // the toolbar's own drag starts from is the caption, less its close box.
@@ -188,7 +133,7 @@ QRect CaptionDragStyle::subElementRect(SubElement element, const QStyleOption* o
 }
 
 // Applies update handlers' states to one button: a check shows the button pressed.
-using ButtonCmdUI = WidgetCmdUI<QToolButton>;
+using ButtonCmdUI = WidgetCmdUI<ToolBarButton>;
 
 CRect toCRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
 
@@ -219,10 +164,10 @@ struct CToolBar::Impl {
     struct Item {
         UINT id = 0;
         UINT style = 0;
-        QAction* action = nullptr;   // the item's place in the QToolBar
-        BarButton* button = nullptr; // buttons only
-        int slotWidth = 0;           // a slot made by SetButtonInfo
-        QPointer<QWidget> control;   // a control laid over this slot
+        QAction* action = nullptr;       // the item's place in the QToolBar
+        ToolBarButton* button = nullptr; // buttons only
+        int slotWidth = 0;               // a slot made by SetButtonInfo
+        QPointer<QWidget> control;       // a control laid over this slot
         QPointer<QWidget> coveredBy; // a control laid over an earlier slot that covers this item
         QRect coveredRect;           // where the item stood when the control was placed
         QPoint coverOrigin;          // where the control stood then; rects follow it
@@ -246,14 +191,14 @@ struct CToolBar::Impl {
 
     // Gives the button the look its style asks for.
     void applyStyle(Item& item) const {
-        BarButton* b = item.button;
+        ToolBarButton* b = item.button;
         if (!b) return;
         const bool dropDown = item.style & TBSTYLE_DROPDOWN;
         const bool separateArrow = dropDown && (extendedStyle & TBSTYLE_EX_DRAWDDARROWS);
-        b->dropDown = separateArrow ? BarButton::DropDown::Arrow
-                      : dropDown    ? BarButton::DropDown::Whole
-                                    : BarButton::DropDown::None;
-        b->setPopupMode(separateArrow ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        b->dropDown = separateArrow ? ToolBarButton::DropDown::Arrow
+                      : dropDown    ? ToolBarButton::DropDown::Whole
+                                    : ToolBarButton::DropDown::None;
+        b->SetSeparateArrow(separateArrow);
         b->autoCheck = item.style & TBSTYLE_CHECK;
         if (b->autoCheck) b->setCheckable(true);
         QSize size = buttonSize();
@@ -358,7 +303,7 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
         }
         // Made inside the bar: a widget made without a parent is a window for a moment and
         // keeps a window's extra data for good.
-        auto* button = new BarButton(m->bar);
+        auto* button = new ToolBarButton(m->bar);
         button->setAutoRaise((m->toolbarStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(m->imageSize);
@@ -563,7 +508,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
 
 QToolBar* CToolBar::Bar() const { return m->bar; }
 
-QToolButton* CToolBar::Button(int index) const {
+ToolBarButton* CToolBar::Button(int index) const {
     return m->valid(index) ? m->at(index).button : nullptr;
 }
 

@@ -9,7 +9,7 @@
 
 class CFrameWnd;
 class QToolBar;
-class QToolButton;
+class ToolBarButton;
 struct ToolBarResource;
 
 // A toolbar: flat buttons from a toolbar resource with separators, an image strip,
@@ -58,7 +58,7 @@ public:
 
     QToolBar* Bar() const;
     // The button widget at index (tests click it).
-    QToolButton* Button(int index) const;
+    ToolBarButton* Button(int index) const;
     bool IsChecked(int index) const;
     bool IsEnabled(int index) const;
     DWORD GetExtendedStyle() const;

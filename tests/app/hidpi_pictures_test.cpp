@@ -5,11 +5,11 @@
 #include "framework/ToolBar.h"
 #include "resources/resources.h"
 
+#include "framework/BarButton.h"
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiSubWindow>
-#include <QToolButton>
 
 #include <QtMath>
 
@@ -50,7 +50,7 @@ TEST_F(HiDpiPicturesTest, ButtonsGiveTheSliceOfTheStripDrawnForTheRatio) {
                 if (cmd == ID_SEPARATOR) continue;
                 SCOPED_TRACE("bar " + std::to_string(b.id) + " button " + std::to_string(cmd) +
                              " ratio " + std::to_string(ratio));
-                QToolButton* button = b.bar->Button(b.bar->CommandToIndex(cmd));
+                ToolBarButton* button = b.bar->Button(b.bar->CommandToIndex(cmd));
                 // The buttons under the operand box and the FEN box have no widget.
                 if (!button && (cmd == IDC_OPERAND_COMBO || cmd == ID_OPERAND_PLACEHOLDER ||
                                 cmd == ID_OPERAND_PLACEHOLDER_END || cmd == IDC_FEN_COMBO)) {
@@ -133,7 +133,7 @@ TEST_F(HiDpiPicturesTest, EnabledButtonsShowThePictureOfTheScreensRatio) {
         for (UINT cmd : res.buttons) {
             if (cmd == ID_SEPARATOR) continue;
             const int k = image++;
-            QToolButton* button = bar.Button(bar.CommandToIndex(cmd));
+            ToolBarButton* button = bar.Button(bar.CommandToIndex(cmd));
             ASSERT_NE(button, nullptr);
             if (!button->isEnabled()) continue;
             SCOPED_TRACE("button " + std::to_string(cmd) + " ratio " + std::to_string(ratio));
