@@ -3,11 +3,11 @@
 // item rectangles come out as the application expects them.
 #include "ToolBar.h"
 
-#include "BarButton.h"
 #include "FrameWnd.h"
 #include "Resources.h"
 #include "ScaledImages.h"
 #include "StatusBar.h"
+#include "ToolBarButton.h"
 #include "WidgetCmdUI.h"
 
 #include <QAction>

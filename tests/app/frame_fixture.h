@@ -12,7 +12,7 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMdiSubWindow>

@@ -5,7 +5,7 @@
 #include "framework/ToolBar.h"
 #include "resources/resources.h"
 
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>

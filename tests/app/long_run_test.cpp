@@ -4,7 +4,7 @@
 // Under AddressSanitizer the runs are shorter, and resident memory is not compared there:
 // its quarantine of freed blocks grows by design.
 #include "frame_fixture.h"
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 
 #include "framework/MDIChildWnd.h"
 

@@ -16,7 +16,7 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLineEdit>

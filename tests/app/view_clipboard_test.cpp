@@ -7,7 +7,7 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/ToolBar.h"
 
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMdiSubWindow>

@@ -12,7 +12,7 @@
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>

@@ -7,7 +7,7 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
-#include "framework/BarButton.h"
+#include "framework/ToolBarButton.h"
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "BarButton.h"
+#include "ToolBarButton.h"
 
 #include <QEvent>
 #include <QMouseEvent>
