@@ -947,6 +947,21 @@ TEST_F(ComboTest, TheListWindowLivesOnlyWhileTheBoxIsDropped) {
         EXPECT_EQ(listWindows(), 0);
         EXPECT_EQ(box.GetWindowText(), items[static_cast<std::size_t>(sel + 1)]);
     }
+    // A handler that closes the list while a click on an item is being handled.
+    frame->host.onNotify = [&](int code) {
+        if (code == CBN_SELCHANGE) box.ShowDropDown(FALSE);
+    };
+    click(box.ButtonWidget(), box.ButtonWidget()->rect().center());
+    MessageQueue::Instance().ProcessAll();
+    ASSERT_TRUE(box.GetDroppedState());
+    g_log.clear();
+    click(ListView(), ItemPoint(ListView(), 1));
+    MessageQueue::Instance().ProcessAll();
+    frame->host.onNotify = nullptr;
+    EXPECT_FALSE(box.GetDroppedState());
+    EXPECT_EQ(listWindows(), 0);
+    EXPECT_EQ(box.GetWindowText(), "beta");
+    EXPECT_EQ(g_log, (Log{"SELCHANGE", "CLOSEUP"}));
 }
 
 TEST_F(ComboTest, ABoxDestroyedWithItsListOpenLeavesNothingBehind) {
