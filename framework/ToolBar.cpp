@@ -168,11 +168,10 @@ struct CToolBar::Impl {
         ToolBarButton* button = nullptr; // buttons only
         int slotWidth = 0;               // a slot made by SetButtonInfo
         QPointer<QWidget> control;       // a control laid over this slot
-        QPointer<QWidget> coveredBy; // a control laid over an earlier slot that covers this item
-        QRect coveredRect;           // where the item stood when the control was placed
-        QPoint coverOrigin;          // where the control stood then; rects follow it
-        QPointer<QWidget> stretch;   // the empty stretch standing for a shed button
-        QRect inStretch;             // the item's rectangle in the stretch's coordinates
+        // A control laid over an earlier slot, or the empty stretch standing for shed buttons,
+        // that covers this item: the item's rectangle follows that widget's position.
+        QPointer<QWidget> anchor;
+        QRect inAnchor; // the item's rectangle relative to the anchor's position
     };
 
     QPointer<QToolBar> bar;
@@ -219,9 +218,7 @@ struct CToolBar::Impl {
     }
 
     QRect itemRect(const Item& item) const {
-        if (item.stretch) return item.inStretch.translated(item.stretch->pos());
-        if (item.coveredBy)
-            return item.coveredRect.translated(item.coveredBy->pos() - item.coverOrigin);
+        if (item.anchor) return item.inAnchor.translated(item.anchor->pos());
         if (item.control) return item.control->geometry();
         return bar->actionGeometry(item.action);
     }
@@ -240,7 +237,9 @@ struct CToolBar::Impl {
         });
     }
     bool shedable(std::size_t i) const {
-        return i < items.size() && items[i].button && covered(itemRect(items[i]));
+        // An item that a control in the row stands for already keeps its place as it is.
+        return i < items.size() && items[i].button && !items[i].anchor &&
+               items[i].action->isVisible() && covered(itemRect(items[i]));
     }
 };
 
@@ -311,8 +310,7 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
             stripIcon(QString::fromStdString(res.imagePath), strip,
                       QRect(image * res.imageWidth, 0, res.imageWidth, res.imageHeight)));
         ++image;
-        if (m_barStyle & CBRS_TOOLTIPS)
-            button->setToolTip(QString::fromStdString(CommandTooltip(id)));
+        if (m_barStyle & CBRS_TOOLTIPS) button->setToolTip(SharedBarText(CommandTooltip(id)));
         // Callbacks find the bar by its handle, so a destroyed bar does nothing.
         button->onClick = [self, id] {
             if (CWnd* bar = CWnd::FromHandle(self))
@@ -406,9 +404,8 @@ void CToolBar::PlaceControl(int index, CWnd* control) {
     }
     for (int i : covered) {
         Impl::Item& item = m->at(i);
-        item.coveredRect = m->itemRect(item);
-        item.coverOrigin = slot.topLeft();
-        item.coveredBy = widget;
+        item.inAnchor = m->itemRect(item).translated(-slot.topLeft());
+        item.anchor = widget;
         if (item.action) item.action->setVisible(false);
     }
     if (horizontal)
@@ -470,8 +467,8 @@ void CToolBar::ShedCoveredButtons() {
             delete item.action; // and the button with it
             item.action = k == i ? action : nullptr;
             item.button = nullptr;
-            item.stretch = stretch;
-            item.inStretch = rects[k - i].translated(-run.topLeft());
+            item.anchor = stretch;
+            item.inAnchor = rects[k - i].translated(-run.topLeft());
         }
         i = end;
     }
