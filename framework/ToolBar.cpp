@@ -3,6 +3,7 @@
 // item rectangles come out as the application expects them.
 #include "ToolBar.h"
 
+#include "CaptionedBar.h"
 #include "FrameWnd.h"
 #include "Resources.h"
 #include "ScaledImages.h"
@@ -16,13 +17,9 @@
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyle>
-#include <QStyleOptionToolBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -33,104 +30,6 @@
 namespace {
 
 constexpr int ButtonPadding = 7;
-
-// Lets a floating bar be dragged by its caption: while it floats, the part of the bar that
-// the toolbar's own drag starts from is the caption, less its close box.
-class CaptionDragStyle : public QProxyStyle {
-public:
-    static CaptionDragStyle* Instance() {
-        static QPointer<CaptionDragStyle> style;
-        if (!style) {
-            style = new CaptionDragStyle;
-            style->setParent(qApp);
-        }
-        return style;
-    }
-    QRect subElementRect(SubElement element, const QStyleOption* option,
-                         const QWidget* widget) const override;
-};
-
-// A toolbar that, while it floats, shows a caption with its window text and a close box
-// above its buttons, as floating bars do on the window system. The caption moves the bar
-// (and docks it again); the close box hides it.
-class CaptionedBar : public QToolBar {
-public:
-    explicit CaptionedBar(QWidget* parent) : QToolBar(parent) {
-        setStyle(CaptionDragStyle::Instance());
-        connect(this, &QToolBar::topLevelChanged, this, [this](bool) { fitCaption(); });
-        connect(this, &QWidget::windowTitleChanged, this, [this] { update(CaptionRect()); });
-    }
-
-    int CaptionHeight() const { return isFloating() ? fontMetrics().height() + 4 : 0; }
-    QRect CaptionRect() const { return QRect(0, 0, width(), CaptionHeight()); }
-    QRect CloseBoxRect() const {
-        const int side = CaptionHeight() - 4;
-        return isFloating() ? QRect(width() - side - 2, 2, side, side) : QRect();
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress && isFloating()) {
-            const auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::LeftButton &&
-                CloseBoxRect().contains(me->position().toPoint())) {
-                hide();
-                return true;
-            }
-        }
-        const bool result = QToolBar::event(e);
-        // The bar's own margins come back with every change of style or layout.
-        if (e->type() == QEvent::StyleChange || e->type() == QEvent::LayoutRequest) fitCaption();
-        return result;
-    }
-    void paintEvent(QPaintEvent* e) override {
-        QToolBar::paintEvent(e);
-        if (!isFloating()) return;
-        QPainter painter(this);
-        const QRect caption = CaptionRect();
-        painter.fillRect(caption, palette().color(QPalette::Highlight));
-        painter.setPen(palette().color(QPalette::HighlightedText));
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
-        const QRect text = caption.adjusted(4, 0, -CloseBoxRect().width() - 6, 0);
-        painter.drawText(
-            text, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(bold).elidedText(windowTitle(), Qt::ElideRight, text.width()));
-        const QRect box = CloseBoxRect();
-        painter.fillRect(box, palette().color(QPalette::Button));
-        painter.setPen(QPen(palette().color(QPalette::ButtonText), 2));
-        painter.drawLine(box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3));
-        painter.drawLine(box.topRight() + QPoint(-3, 3), box.bottomLeft() + QPoint(3, -3));
-    }
-
-private:
-    // Keeps room for the caption above the buttons while the bar floats, and none docked.
-    // The toolbar layout offsets its items across the bar by the left margin and along it
-    // by the top one, so the caption's room goes into those.
-    void fitCaption() {
-        if (!layout()) return;
-        QStyleOptionToolBar option;
-        initStyleOption(&option);
-        const int m = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, &option, this) +
-                      style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, &option, this);
-        const int c = CaptionHeight();
-        const QMargins want = orientation() == Qt::Horizontal ? QMargins(m + c, m, m, m + c)
-                                                              : QMargins(m + c, m, m - c, m + c);
-        if (layout()->contentsMargins() == want) return;
-        layout()->setContentsMargins(want);
-        if (isFloating()) adjustSize();
-        update();
-    }
-};
-
-QRect CaptionDragStyle::subElementRect(SubElement element, const QStyleOption* option,
-                                       const QWidget* widget) const {
-    if (const auto* bar = dynamic_cast<const CaptionedBar*>(widget);
-        element == SE_ToolBarHandle && bar && bar->isFloating())
-        return bar->CaptionRect().adjusted(0, 0, -bar->CloseBoxRect().width() - 4, 0);
-    return QProxyStyle::subElementRect(element, option, widget);
-}
 
 // Applies update handlers' states to one button: a check shows the button pressed.
 using ButtonCmdUI = WidgetCmdUI<ToolBarButton>;
