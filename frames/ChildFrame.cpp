@@ -154,6 +154,9 @@ int CChildFrame::OnCreate() {
     if (const int assign = m_wndOperandBar.CommandToIndex(ID_BINARY_ASSIGN); assign >= 0)
         m_wndOperandBar.SetButtonStyle(assign,
                                        m_wndOperandBar.GetButtonStyle(assign) | TBSTYLE_DROPDOWN);
+    // The boxes hide their slots' buttons for good; every window would pay for them.
+    for (CToolBar* bar : {&m_wndOperandBar, &m_wndFenBar})
+        bar->ShedCoveredButtons();
     return 0;
 }
 

@@ -57,28 +57,6 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
         impl->toggle();
         if (impl->arrow) impl->arrow->setDown(false);
     });
-    // The list is a window of its own, owned by the box's widget, that takes neither the
-    // activation nor the keyboard: a tooltip-type window, because the offscreen platform
-    // (and some window managers) activate a shown tool window whatever its flags say, and
-    // not a popup, whose key events would skip the key path.
-    m->list = new ComboList(m.get(), frame);
-    m->list->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    m->list->setAttribute(Qt::WA_ShowWithoutActivating);
-    m->list->setFocusPolicy(Qt::NoFocus);
-    m->list->setUniformItemSizes(true);
-    m->list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                             : Qt::ScrollBarAlwaysOff);
-    // The list window is never active: draw its selection as in an active window.
-    QPalette palette = m->list->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    m->list->setPalette(palette);
-    m->list->setFrameShape(QFrame::Box);
-    m->list->setLineWidth(1);
-    m->list->setFont(frame->font());
-    for (const std::string& s : m->items)
-        m->list->addItem(QString::fromStdString(s));
     m->droppedHeight = rect.Height();
     frame->setGeometry(rect.left, rect.top, rect.Width(), m->closedHeight());
     Impl::boxes().push_back(m.get());
@@ -125,9 +103,8 @@ void CComboBox::ResetContent() {
     m->curSel = CB_ERR;
     m->topIndex = 0;
     m->reserved = 0;
-    if (!m->list) return;
-    m->list->clear();
-    m->setSel(CB_ERR);
+    if (m->list) m->list->clear();
+    if (m->frame) m->setSel(CB_ERR);
 }
 
 int CComboBox::FindStringExact(int start, const std::string& text) const {
@@ -147,7 +124,7 @@ int CComboBox::GetCount() const { return static_cast<int>(m->items.size()); }
 int CComboBox::GetCurSel() const { return m->curSel; }
 
 int CComboBox::SetCurSel(int index) {
-    if (m->list)
+    if (m->frame)
         m->setSel(index);
     else
         m->curSel = m->valid(index) ? index : CB_ERR;
@@ -213,8 +190,9 @@ BOOL CComboBox::GetExtendedUI() const { return m->extendedUI ? TRUE : FALSE; }
 
 int CComboBox::InitStorage(int items, UINT bytes) {
     if (items < 0) return CB_ERRSPACE;
+    // Only counts: reserving room for strings that most boxes never hold would cost every
+    // window its share of memory up front.
     (void)bytes;
-    m->items.reserve(m->items.size() + static_cast<std::size_t>(items));
     m->reserved += items;
     return m->reserved;
 }
@@ -255,7 +233,7 @@ BOOL CComboBox::LimitText(int maxChars) {
 }
 
 QLineEdit* CComboBox::EditWidget() const { return m->edit; }
-QWidget* CComboBox::ListWidget() const { return m->list; }
+QWidget* CComboBox::ListWidget() const { return m->listWindow(); }
 QWidget* CComboBox::ButtonWidget() const { return m->arrow; }
 
 LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

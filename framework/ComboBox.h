@@ -104,7 +104,8 @@ public:
     BOOL LimitText(int maxChars);
 
     // The edit field (nullptr for CBS_DROPDOWNLIST), the list window and the arrow button
-    // (tests drive them).
+    // (tests drive them). The list window lives while the list is dropped; asked for while
+    // closed, a hidden one is made.
     QLineEdit* EditWidget() const;
     QWidget* ListWidget() const;
     QWidget* ButtonWidget() const;

@@ -52,16 +52,47 @@ void CComboBox::Impl::titleChanged() {
 
 int CComboBox::Impl::lineHeight() const { return frame ? QFontMetrics(frame->font()).height() : 0; }
 int CComboBox::Impl::closedHeight() const { return lineHeight() + ClosedPadding; }
-int CComboBox::Impl::itemHeight() const {
-    const int h = list && list->count() > 0 ? list->sizeHintForRow(0) : lineHeight();
+int CComboBox::Impl::itemHeight() {
+    // The item height is the list's own: with items, the list is made to measure it.
+    QListWidget* l = items.empty() ? nullptr : listWindow();
+    const int h = l && l->count() > 0 ? l->sizeHintForRow(0) : lineHeight();
     return std::max(1, h);
 }
-int CComboBox::Impl::visibleRows() const {
+
+QListWidget* CComboBox::Impl::listWindow() {
+    if (list || !frame) return list;
+    // The list is a window of its own, owned by the box's widget, that takes neither the
+    // activation nor the keyboard: a tooltip-type window, because the offscreen platform
+    // (and some window managers) activate a shown tool window whatever its flags say, and
+    // not a popup, whose key events would skip the key path.
+    auto* l = new combobox::ComboList(this, frame);
+    l->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    l->setAttribute(Qt::WA_ShowWithoutActivating);
+    l->setFocusPolicy(Qt::NoFocus);
+    l->setUniformItemSizes(true);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setVerticalScrollBarPolicy((self->m_style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                               : Qt::ScrollBarAlwaysOff);
+    // The list window is never active: draw its selection as in an active window.
+    QPalette palette = l->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    l->setPalette(palette);
+    l->setFrameShape(QFrame::Box);
+    l->setLineWidth(1);
+    l->setFont(frame->font());
+    for (const std::string& s : items)
+        l->addItem(QString::fromStdString(s));
+    l->setCurrentRow(curSel);
+    list = l;
+    return l;
+}
+int CComboBox::Impl::visibleRows() {
     return std::max(1, (droppedHeight - closedHeight() - ListBorder) / itemHeight());
 }
 
 void CComboBox::Impl::layOut() {
-    if (!frame || !arrow || !list) return;
+    if (!frame || !arrow) return;
     const int h = closedHeight();
     frame->setFixedHeight(h);
     const int bw =
@@ -70,7 +101,7 @@ void CComboBox::Impl::layOut() {
     QWidget* field = edit ? static_cast<QWidget*>(edit.data()) : display.data();
     if (!field) return;
     field->setGeometry(0, 0, frame->width() - bw, h);
-    list->setFont(frame->font());
+    if (list) list->setFont(frame->font());
 }
 
 void CComboBox::Impl::setSel(int index) {
@@ -94,7 +125,7 @@ bool CComboBox::Impl::userSelect(int index) {
 }
 
 void CComboBox::Impl::open() {
-    if (dropped || !frame || !list || !frame->isVisible()) return;
+    if (dropped || !frame || !frame->isVisible() || !listWindow()) return;
     if (!notify(CBN_DROPDOWN) || dropped || !list) return;
     const int rows = std::clamp(static_cast<int>(items.size()), 1, visibleRows());
     const int width = std::max(droppedWidth, frame->width());
@@ -122,8 +153,18 @@ bool CComboBox::Impl::close(int endCode) {
     if (!dropped) return true;
     dropped = false;
     if (droppedBox() == this) setDropped(nullptr);
-    if (list) list->hide();
+    releaseList();
     return notify(CBN_CLOSEUP);
+}
+
+void CComboBox::Impl::releaseList() {
+    QListWidget* l = list;
+    list = nullptr;
+    if (!l) return;
+    static_cast<ComboList*>(l)->m = nullptr;
+    l->hide();
+    // Later: the list may be inside its own mouse handler.
+    l->deleteLater();
 }
 
 void CComboBox::Impl::toggle() {

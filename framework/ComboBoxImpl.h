@@ -37,7 +37,7 @@ struct CComboBox::Impl {
     QPointer<QLineEdit> edit;  // CBS_DROPDOWN
     QPointer<QWidget> display; // CBS_DROPDOWNLIST: shows the selected item
     QPointer<QToolButton> arrow;
-    QPointer<QListWidget> list; // the list window
+    QPointer<QListWidget> list; // the list window, made when needed
     std::vector<std::string> items;
     int curSel = CB_ERR;
     int topIndex = 0;
@@ -69,10 +69,17 @@ struct CComboBox::Impl {
     // matching item of a drop-down list.
     void titleChanged();
 
+    // Returns the list window, made on first use: most boxes are never dropped, and a
+    // list window with its scroll bars and item model costs more than the rest of the box.
+    QListWidget* listWindow();
+    // Lets the list window go once the list is closed: a shown window keeps its backing
+    // store, a list-sized image, for as long as it lives.
+    void releaseList();
+
     int lineHeight() const;
     int closedHeight() const;
-    int itemHeight() const;
-    int visibleRows() const;
+    int itemHeight();
+    int visibleRows();
 
     void layOut();
 

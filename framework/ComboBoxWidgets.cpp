@@ -75,9 +75,11 @@ void ComboList::mouseReleaseEvent(QMouseEvent* e) {
     if (!m || e->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(e->position().toPoint());
     if (!index.isValid()) return;
-    // Each click on an item selects it, even the selected one.
-    m->setSel(index.row());
-    if (m->notify(CBN_SELCHANGE)) m->close(CBN_SELENDOK);
+    // Each click on an item selects it, even the selected one. A handler that closed the
+    // list has cut this window loose already.
+    CComboBox::Impl* box = m;
+    box->setSel(index.row());
+    if (box->notify(CBN_SELCHANGE) && m) box->close(CBN_SELENDOK);
 }
 
 bool DropFilter::eventFilter(QObject* obj, QEvent* ev) {

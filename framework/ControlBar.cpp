@@ -2,9 +2,13 @@
 
 #include "StatusBar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
+
+#include <map>
 
 namespace {
 
@@ -36,6 +40,23 @@ private:
 
 } // namespace
 
+QString SharedBarText(const std::string& text) {
+    struct TextCache : QObject {
+        std::map<std::string, QString, std::less<>> texts;
+    };
+    // The cache goes with the application object, as the bars' icon cache does.
+    static QPointer<TextCache> cache;
+    if (!cache) {
+        if (!QCoreApplication::instance()) return QString::fromStdString(text);
+        cache = new TextCache;
+        cache->setParent(QCoreApplication::instance());
+    }
+    auto it = cache->texts.find(text);
+    if (it == cache->texts.end())
+        it = cache->texts.emplace(text, QString::fromStdString(text)).first;
+    return it->second;
+}
+
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND || message == WM_NOTIFY) {
         if (CWnd* owner = GetParent()) return owner->SendMessage(message, wParam, lParam);
@@ -48,6 +69,6 @@ void CControlBar::OnChildCreated(CWnd* child) {
     QWidget* w = child ? child->Widget() : nullptr;
     if (!w) return;
     const UINT id = child->GetDlgCtrlID();
-    if (m_barStyle & CBRS_TOOLTIPS) w->setToolTip(QString::fromStdString(CommandTooltip(id)));
+    if (m_barStyle & CBRS_TOOLTIPS) w->setToolTip(SharedBarText(CommandTooltip(id)));
     w->installEventFilter(new ControlFlyBy(m_hWnd, id, w));
 }

@@ -4,7 +4,15 @@
 
 #include "Wnd.h"
 
+#include <QString>
+
+#include <string>
+
 class CFrameWnd;
+
+// Returns the text as a QString shared by every bar that shows it: each window's bars carry
+// the same tooltips, and a copy per button and window would add up.
+QString SharedBarText(const std::string& text);
 
 class CControlBar : public CWnd {
 public:

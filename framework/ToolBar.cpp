@@ -3,10 +3,12 @@
 // item rectangles come out as the application expects them.
 #include "ToolBar.h"
 
+#include "CaptionedBar.h"
 #include "FrameWnd.h"
 #include "Resources.h"
 #include "ScaledImages.h"
 #include "StatusBar.h"
+#include "ToolBarButton.h"
 #include "WidgetCmdUI.h"
 
 #include <QAction>
@@ -15,16 +17,10 @@
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyle>
-#include <QStyleOptionToolBar>
-#include <QStyleOptionToolButton>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -35,155 +31,8 @@ namespace {
 
 constexpr int ButtonPadding = 7;
 
-// A toolbar button: checked only by update handlers (or by its own click for check-style
-// buttons), and a drop-down whose arrow (or, without a separate arrow, the whole button)
-// reports to the toolbar instead of clicking.
-class BarButton : public QToolButton {
-public:
-    enum class DropDown { None, Arrow, Whole };
-
-    DropDown dropDown = DropDown::None;
-    bool autoCheck = false;
-    std::function<void()> onDropDown;
-    std::function<void(bool)> onHover;
-
-    bool ArrowContains(QPoint p) const {
-        QStyleOptionToolButton opt;
-        initStyleOption(&opt);
-        return style()
-            ->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this)
-            .contains(p);
-    }
-    int ArrowWidth() const {
-        QStyleOptionToolButton opt;
-        initStyleOption(&opt);
-        return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, this);
-    }
-
-protected:
-    void nextCheckState() override {
-        if (autoCheck) QToolButton::nextCheckState();
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        const bool arrow = dropDown == DropDown::Whole ||
-                           (dropDown == DropDown::Arrow && ArrowContains(e->position().toPoint()));
-        if (e->button() == Qt::LeftButton && arrow) {
-            e->accept();
-            if (onDropDown) onDropDown();
-            return;
-        }
-        QToolButton::mousePressEvent(e);
-    }
-    void enterEvent(QEnterEvent* e) override {
-        QToolButton::enterEvent(e);
-        if (onHover) onHover(true);
-    }
-    void leaveEvent(QEvent* e) override {
-        QToolButton::leaveEvent(e);
-        if (onHover) onHover(false);
-    }
-};
-
-// Lets a floating bar be dragged by its caption: while it floats, the part of the bar that
-// the toolbar's own drag starts from is the caption, less its close box.
-class CaptionDragStyle : public QProxyStyle {
-public:
-    static CaptionDragStyle* Instance() {
-        static QPointer<CaptionDragStyle> style;
-        if (!style) {
-            style = new CaptionDragStyle;
-            style->setParent(qApp);
-        }
-        return style;
-    }
-    QRect subElementRect(SubElement element, const QStyleOption* option,
-                         const QWidget* widget) const override;
-};
-
-// A toolbar that, while it floats, shows a caption with its window text and a close box
-// above its buttons, as floating bars do on the window system. The caption moves the bar
-// (and docks it again); the close box hides it.
-class CaptionedBar : public QToolBar {
-public:
-    explicit CaptionedBar(QWidget* parent) : QToolBar(parent) {
-        setStyle(CaptionDragStyle::Instance());
-        connect(this, &QToolBar::topLevelChanged, this, [this](bool) { fitCaption(); });
-        connect(this, &QWidget::windowTitleChanged, this, [this] { update(CaptionRect()); });
-    }
-
-    int CaptionHeight() const { return isFloating() ? fontMetrics().height() + 4 : 0; }
-    QRect CaptionRect() const { return QRect(0, 0, width(), CaptionHeight()); }
-    QRect CloseBoxRect() const {
-        const int side = CaptionHeight() - 4;
-        return isFloating() ? QRect(width() - side - 2, 2, side, side) : QRect();
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress && isFloating()) {
-            const auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::LeftButton &&
-                CloseBoxRect().contains(me->position().toPoint())) {
-                hide();
-                return true;
-            }
-        }
-        const bool result = QToolBar::event(e);
-        // The bar's own margins come back with every change of style or layout.
-        if (e->type() == QEvent::StyleChange || e->type() == QEvent::LayoutRequest) fitCaption();
-        return result;
-    }
-    void paintEvent(QPaintEvent* e) override {
-        QToolBar::paintEvent(e);
-        if (!isFloating()) return;
-        QPainter painter(this);
-        const QRect caption = CaptionRect();
-        painter.fillRect(caption, palette().color(QPalette::Highlight));
-        painter.setPen(palette().color(QPalette::HighlightedText));
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
-        const QRect text = caption.adjusted(4, 0, -CloseBoxRect().width() - 6, 0);
-        painter.drawText(
-            text, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(bold).elidedText(windowTitle(), Qt::ElideRight, text.width()));
-        const QRect box = CloseBoxRect();
-        painter.fillRect(box, palette().color(QPalette::Button));
-        painter.setPen(QPen(palette().color(QPalette::ButtonText), 2));
-        painter.drawLine(box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3));
-        painter.drawLine(box.topRight() + QPoint(-3, 3), box.bottomLeft() + QPoint(3, -3));
-    }
-
-private:
-    // Keeps room for the caption above the buttons while the bar floats, and none docked.
-    // The toolbar layout offsets its items across the bar by the left margin and along it
-    // by the top one, so the caption's room goes into those.
-    void fitCaption() {
-        if (!layout()) return;
-        QStyleOptionToolBar option;
-        initStyleOption(&option);
-        const int m = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, &option, this) +
-                      style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, &option, this);
-        const int c = CaptionHeight();
-        const QMargins want = orientation() == Qt::Horizontal ? QMargins(m + c, m, m, m + c)
-                                                              : QMargins(m + c, m, m - c, m + c);
-        if (layout()->contentsMargins() == want) return;
-        layout()->setContentsMargins(want);
-        if (isFloating()) adjustSize();
-        update();
-    }
-};
-
-QRect CaptionDragStyle::subElementRect(SubElement element, const QStyleOption* option,
-                                       const QWidget* widget) const {
-    if (const auto* bar = dynamic_cast<const CaptionedBar*>(widget);
-        element == SE_ToolBarHandle && bar && bar->isFloating())
-        return bar->CaptionRect().adjusted(0, 0, -bar->CloseBoxRect().width() - 4, 0);
-    return QProxyStyle::subElementRect(element, option, widget);
-}
-
 // Applies update handlers' states to one button: a check shows the button pressed.
-using ButtonCmdUI = WidgetCmdUI<QToolButton>;
+using ButtonCmdUI = WidgetCmdUI<ToolBarButton>;
 
 CRect toCRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
 
@@ -214,13 +63,14 @@ struct CToolBar::Impl {
     struct Item {
         UINT id = 0;
         UINT style = 0;
-        QAction* action = nullptr;   // the item's place in the QToolBar
-        BarButton* button = nullptr; // buttons only
-        int slotWidth = 0;           // a slot made by SetButtonInfo
-        QPointer<QWidget> control;   // a control laid over this slot
-        QPointer<QWidget> coveredBy; // a control laid over an earlier slot that covers this item
-        QRect coveredRect;           // where the item stood when the control was placed
-        QPoint coverOrigin;          // where the control stood then; rects follow it
+        QAction* action = nullptr;       // the item's place in the QToolBar
+        ToolBarButton* button = nullptr; // buttons only
+        int slotWidth = 0;               // a slot made by SetButtonInfo
+        QPointer<QWidget> control;       // a control laid over this slot
+        // A control laid over an earlier slot, or the empty stretch standing for shed buttons,
+        // that covers this item: the item's rectangle follows that widget's position.
+        QPointer<QWidget> anchor;
+        QRect inAnchor; // the item's rectangle relative to the anchor's position
     };
 
     QPointer<QToolBar> bar;
@@ -230,6 +80,7 @@ struct CToolBar::Impl {
     DWORD extendedStyle = 0;
     QSize imageSize{16, 15};
     std::vector<Item> items;
+    std::vector<QPointer<QWidget>> controls; // the controls created on the bar
 
     bool valid(int index) const { return index >= 0 && index < static_cast<int>(items.size()); }
     Item& at(int index) { return items[static_cast<std::size_t>(index)]; }
@@ -238,14 +89,14 @@ struct CToolBar::Impl {
 
     // Gives the button the look its style asks for.
     void applyStyle(Item& item) const {
-        BarButton* b = item.button;
+        ToolBarButton* b = item.button;
         if (!b) return;
         const bool dropDown = item.style & TBSTYLE_DROPDOWN;
         const bool separateArrow = dropDown && (extendedStyle & TBSTYLE_EX_DRAWDDARROWS);
-        b->dropDown = separateArrow ? BarButton::DropDown::Arrow
-                      : dropDown    ? BarButton::DropDown::Whole
-                                    : BarButton::DropDown::None;
-        b->setPopupMode(separateArrow ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        b->dropDown = separateArrow ? ToolBarButton::DropDown::Arrow
+                      : dropDown    ? ToolBarButton::DropDown::Whole
+                                    : ToolBarButton::DropDown::None;
+        b->SetSeparateArrow(separateArrow);
         b->autoCheck = item.style & TBSTYLE_CHECK;
         if (b->autoCheck) b->setCheckable(true);
         QSize size = buttonSize();
@@ -266,8 +117,7 @@ struct CToolBar::Impl {
     }
 
     QRect itemRect(const Item& item) const {
-        if (item.coveredBy)
-            return item.coveredRect.translated(item.coveredBy->pos() - item.coverOrigin);
+        if (item.anchor) return item.inAnchor.translated(item.anchor->pos());
         if (item.control) return item.control->geometry();
         return bar->actionGeometry(item.action);
     }
@@ -276,6 +126,19 @@ struct CToolBar::Impl {
         for (Item& item : items)
             delete item.action;
         items.clear();
+    }
+
+    // True when a control laid on the bar hides the whole rectangle.
+    bool covered(const QRect& r) const {
+        return std::any_of(controls.begin(), controls.end(), [&](const QPointer<QWidget>& c) {
+            return c && c->parentWidget() == bar && c->isVisibleTo(bar) &&
+                   c->geometry().contains(r);
+        });
+    }
+    bool shedable(std::size_t i) const {
+        // An item that a control in the row stands for already keeps its place as it is.
+        return i < items.size() && items[i].button && !items[i].anchor &&
+               items[i].action->isVisible() && covered(itemRect(items[i]));
     }
 };
 
@@ -326,6 +189,7 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
 
     const HWND self = m_hWnd;
     int image = 0;
+    m->items.reserve(res.buttons.size());
     for (UINT id : res.buttons) {
         Impl::Item item;
         item.id = id;
@@ -335,7 +199,9 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
             m->items.push_back(item);
             continue;
         }
-        auto* button = new BarButton;
+        // Made inside the bar: a widget made without a parent is a window for a moment and
+        // keeps a window's extra data for good.
+        auto* button = new ToolBarButton(m->bar);
         button->setAutoRaise((m->toolbarStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(m->imageSize);
@@ -343,14 +209,13 @@ BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
             stripIcon(QString::fromStdString(res.imagePath), strip,
                       QRect(image * res.imageWidth, 0, res.imageWidth, res.imageHeight)));
         ++image;
-        if (m_barStyle & CBRS_TOOLTIPS)
-            button->setToolTip(QString::fromStdString(CommandTooltip(id)));
+        if (m_barStyle & CBRS_TOOLTIPS) button->setToolTip(SharedBarText(CommandTooltip(id)));
         // Callbacks find the bar by its handle, so a destroyed bar does nothing.
-        QObject::connect(button, &QToolButton::clicked, [self, id] {
+        button->onClick = [self, id] {
             if (CWnd* bar = CWnd::FromHandle(self))
                 if (CWnd* owner = bar->GetParent())
                     owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-        });
+        };
         button->onDropDown = [self, id] {
             CWnd* bar = CWnd::FromHandle(self);
             CWnd* owner = bar ? bar->GetParent() : nullptr;
@@ -399,7 +264,8 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
 void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width) {
     if (!m->valid(index) || !m->bar) return;
     Impl::Item& item = m->at(index);
-    auto* slot = new QWidget;
+    if (!item.action) return;
+    auto* slot = new QWidget(m->bar);
     slot->setFixedSize(std::max(width, 0), m->buttonSize().height());
     QAction* action = m->bar->insertWidget(item.action, slot);
     delete item.action;
@@ -419,7 +285,8 @@ void CToolBar::GetItemRect(int index, CRect* rect) const {
 }
 
 void CToolBar::PlaceControl(int index, CWnd* control) {
-    if (!m->valid(index) || !m->bar || !control || !control->Widget()) return;
+    if (!m->valid(index) || !m->bar || !control || !control->Widget() || !m->at(index).action)
+        return;
     QWidget* widget = control->Widget();
     m->layOut();
     const bool horizontal = m->bar->orientation() == Qt::Horizontal;
@@ -436,10 +303,9 @@ void CToolBar::PlaceControl(int index, CWnd* control) {
     }
     for (int i : covered) {
         Impl::Item& item = m->at(i);
-        item.coveredRect = m->itemRect(item);
-        item.coverOrigin = slot.topLeft();
-        item.coveredBy = widget;
-        item.action->setVisible(false);
+        item.inAnchor = m->itemRect(item).translated(-slot.topLeft());
+        item.anchor = widget;
+        if (item.action) item.action->setVisible(false);
     }
     if (horizontal)
         widget->setFixedWidth(extent);
@@ -468,6 +334,44 @@ void CToolBar::PlaceControl(CWnd* control, const CRect& rect) {
     widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     widget->raise();
     widget->setVisible((control->GetStyle() & WS_VISIBLE) != 0);
+}
+
+void CToolBar::OnChildCreated(CWnd* child) {
+    CControlBar::OnChildCreated(child);
+    if (child && child->Widget()) m->controls.emplace_back(child->Widget());
+}
+
+void CToolBar::ShedCoveredButtons() {
+    if (!m->bar) return;
+    m->layOut();
+    for (std::size_t i = 0; i < m->items.size();) {
+        if (!m->shedable(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        QRect run;
+        std::vector<QRect> rects;
+        for (; m->shedable(end); ++end) {
+            rects.push_back(m->itemRect(m->items[end]));
+            run |= rects.back();
+        }
+        auto* stretch = new QWidget(m->bar);
+        stretch->setFixedSize(run.size());
+        QAction* action = m->bar->insertWidget(m->items[i].action, stretch);
+        // Beneath the controls, as the buttons were: it must not take their clicks.
+        stretch->lower();
+        for (std::size_t k = i; k < end; ++k) {
+            Impl::Item& item = m->items[k];
+            delete item.action; // and the button with it
+            item.action = k == i ? action : nullptr;
+            item.button = nullptr;
+            item.anchor = stretch;
+            item.inAnchor = rects[k - i].translated(-run.topLeft());
+        }
+        i = end;
+    }
+    m->layOut();
 }
 
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -500,7 +404,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
 
 QToolBar* CToolBar::Bar() const { return m->bar; }
 
-QToolButton* CToolBar::Button(int index) const {
+ToolBarButton* CToolBar::Button(int index) const {
     return m->valid(index) ? m->at(index).button : nullptr;
 }
 

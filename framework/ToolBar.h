@@ -9,7 +9,7 @@
 
 class CFrameWnd;
 class QToolBar;
-class QToolButton;
+class ToolBarButton;
 struct ToolBarResource;
 
 // A toolbar: flat buttons from a toolbar resource with separators, an image strip,
@@ -44,6 +44,13 @@ public:
     // as parent call this.
     void PlaceControl(CWnd* control, const CRect& rect);
 
+    // Replaces each run of buttons that the controls created on the bar hide completely by
+    // one empty stretch of the same extent: every item keeps its rectangle, command and
+    // style, and the hidden buttons stop costing a widget each. Such an item has no
+    // Button() and takes no update; the controls stay where they are.
+    void ShedCoveredButtons();
+    void OnChildCreated(CWnd* child) override;
+
     // The TB_* messages used by the application: TB_COMMANDTOINDEX, TB_SETEXTENDEDSTYLE,
     // TB_GETRECT.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -51,7 +58,7 @@ public:
 
     QToolBar* Bar() const;
     // The button widget at index (tests click it).
-    QToolButton* Button(int index) const;
+    ToolBarButton* Button(int index) const;
     bool IsChecked(int index) const;
     bool IsEnabled(int index) const;
     DWORD GetExtendedStyle() const;

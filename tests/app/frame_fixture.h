@@ -12,11 +12,11 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
+#include "framework/ToolBarButton.h"
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -124,12 +124,12 @@ protected:
         Pump();
     }
     void ClickButton(CToolBar& bar, UINT id) {
-        QToolButton* b = bar.Button(bar.CommandToIndex(id));
+        ToolBarButton* b = bar.Button(bar.CommandToIndex(id));
         ASSERT_NE(b, nullptr);
         Click(b, QPoint(5, b->height() / 2));
     }
     void ClickArrow(CToolBar& bar, UINT id) {
-        QToolButton* b = bar.Button(bar.CommandToIndex(id));
+        ToolBarButton* b = bar.Button(bar.CommandToIndex(id));
         ASSERT_NE(b, nullptr);
         Click(b, QPoint(b->width() - 3, b->height() / 2));
     }

@@ -5,11 +5,11 @@
 #include "framework/ToolBar.h"
 #include "resources/resources.h"
 
+#include "framework/ToolBarButton.h"
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiSubWindow>
-#include <QToolButton>
 
 #include <QtMath>
 
@@ -38,7 +38,7 @@ TEST_F(HiDpiPicturesTest, ButtonsGiveTheSliceOfTheStripDrawnForTheRatio) {
                         {&main()->m_wndUnaryBar, IDR_UNARY_BAR},
                         {&activeChild()->m_wndOperandBar, IDR_OPERAND_BAR},
                         {&activeChild()->m_wndFenBar, IDR_FEN_BAR}};
-    int checked = 0;
+    int checked = 0, shed = 0;
     for (const Bar& b : bars) {
         const ToolBarResource& res = res::ToolBar(b.id);
         const QSize size(res.imageWidth, res.imageHeight);
@@ -50,7 +50,14 @@ TEST_F(HiDpiPicturesTest, ButtonsGiveTheSliceOfTheStripDrawnForTheRatio) {
                 if (cmd == ID_SEPARATOR) continue;
                 SCOPED_TRACE("bar " + std::to_string(b.id) + " button " + std::to_string(cmd) +
                              " ratio " + std::to_string(ratio));
-                QToolButton* button = b.bar->Button(b.bar->CommandToIndex(cmd));
+                ToolBarButton* button = b.bar->Button(b.bar->CommandToIndex(cmd));
+                // The buttons under the operand box and the FEN box have no widget.
+                if (!button && (cmd == IDC_OPERAND_COMBO || cmd == ID_OPERAND_PLACEHOLDER ||
+                                cmd == ID_OPERAND_PLACEHOLDER_END || cmd == IDC_FEN_COMBO)) {
+                    ++image;
+                    ++shed;
+                    continue;
+                }
                 ASSERT_NE(button, nullptr);
                 const QPixmap pixmap = button->icon().pixmap(size, ratio);
                 EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
@@ -62,7 +69,8 @@ TEST_F(HiDpiPicturesTest, ButtonsGiveTheSliceOfTheStripDrawnForTheRatio) {
             }
         }
     }
-    EXPECT_EQ(checked, 3 * (8 + 11 + 18 + 24 + 11));
+    EXPECT_EQ(checked, 3 * (8 + 11 + 18 + 14 + 10));
+    EXPECT_EQ(shed, 3 * (10 + 1));
 }
 
 TEST_F(HiDpiPicturesTest, WindowIconsGiveThePictureDrawnForTheRatio) {
@@ -125,7 +133,7 @@ TEST_F(HiDpiPicturesTest, EnabledButtonsShowThePictureOfTheScreensRatio) {
         for (UINT cmd : res.buttons) {
             if (cmd == ID_SEPARATOR) continue;
             const int k = image++;
-            QToolButton* button = bar.Button(bar.CommandToIndex(cmd));
+            ToolBarButton* button = bar.Button(bar.CommandToIndex(cmd));
             ASSERT_NE(button, nullptr);
             if (!button->isEnabled()) continue;
             SCOPED_TRACE("button " + std::to_string(cmd) + " ratio " + std::to_string(ratio));

@@ -4,6 +4,7 @@
 // Under AddressSanitizer the runs are shorter, and resident memory is not compared there:
 // its quarantine of freed blocks grows by design.
 #include "frame_fixture.h"
+#include "framework/ToolBarButton.h"
 
 #include "framework/MDIChildWnd.h"
 
@@ -98,7 +99,7 @@ TEST_F(LongRunTest, AnHourOfAnimationAtTheTimerFloorWithTwoWindows) {
     Key(Qt::Key_End);
     ASSERT_EQ(frame()->m_nSpeed, 1);
     FocusView();
-    QToolButton* increment =
+    ToolBarButton* increment =
         main()->m_wndUnaryBar.Button(main()->m_wndUnaryBar.CommandToIndex(ID_UNARY_INCREMENT));
     Click(increment, QPoint(increment->width() - 3, increment->height() / 2)); // its arrow
     ASSERT_TRUE(frame()->m_bAutoActive);
@@ -167,7 +168,7 @@ TEST_F(SoakTest, RealTimeAnimationAtTheTimerFloor) {
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_End);
     Pump();
     ASSERT_EQ(first->m_nSpeed, 1);
-    QToolButton* increment =
+    ToolBarButton* increment =
         main()->m_wndUnaryBar.Button(main()->m_wndUnaryBar.CommandToIndex(ID_UNARY_INCREMENT));
     QTest::mouseClick(increment->window()->windowHandle(), Qt::LeftButton, {},
                       increment->mapTo(increment->window(),

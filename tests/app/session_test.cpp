@@ -16,6 +16,7 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
+#include "framework/ToolBarButton.h"
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
-#include <QToolButton>
 #include <QWindow>
 
 #include <cstdio>
@@ -119,7 +119,7 @@ protected:
         main()->OnIdleUpdateCmdUI();
         for (CMDIChildWnd* child : main()->Children())
             child->OnIdleUpdateCmdUI();
-        QToolButton* b = bar.Button(bar.CommandToIndex(id));
+        ToolBarButton* b = bar.Button(bar.CommandToIndex(id));
         ASSERT_NE(b, nullptr);
         const QPoint at(b->width() - 3, b->height() / 2);
         QTest::mouseClick(b->window()->windowHandle(), Qt::LeftButton, {},

@@ -7,10 +7,10 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/ToolBar.h"
 
+#include "framework/ToolBarButton.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
-#include <QToolButton>
 
 #include <optional>
 
@@ -61,7 +61,7 @@ protected:
     // Clicks a toolbar button after the idle-time update, so a disabled button stays dead.
     void Click(CToolBar& bar, UINT id) {
         m_app->OnIdle();
-        QToolButton* button = bar.Button(bar.CommandToIndex(id));
+        ToolBarButton* button = bar.Button(bar.CommandToIndex(id));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         MessageQueue::Instance().ProcessAll();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
@@ -899,6 +900,68 @@ TEST_F(ComboTest, TheDropDownListShowsTheSelectionAndTakesTheFocusItself) {
     listBox.PostMessage(WM_CHAR, 'g');
     MessageQueue::Instance().ProcessAll();
     EXPECT_EQ(listBox.GetWindowText(), "gamma");
+}
+
+// Most boxes are never dropped, and a shown window keeps a list-sized backing store: the
+// list window is made when the box drops, with the items, their order and the selection the
+// box got before, and goes when the list closes.
+TEST_F(ComboTest, TheListWindowLivesOnlyWhileTheBoxIsDropped) {
+    const auto listWindows = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QWidget* w = top->parentWidget(); w; w = w->parentWidget())
+                if (w == frame->MainWindow()) ++n;
+        return n;
+    };
+    EXPECT_EQ(listWindows(), 0);
+    box.InsertString(1, "between");
+    box.DeleteString(0);
+    box.SetCurSel(2);
+    EXPECT_EQ(box.GetWindowText(), "gamma");
+    EXPECT_EQ(listWindows(), 0);
+    box.SetFocus();
+    MessageQueue::Instance().ProcessAll();
+    const std::vector<std::string> items{"between", "beta", "gamma", "delta", "0x0F", "0xFF"};
+    for (const int sel : {2, 3}) {
+        SCOPED_TRACE(sel);
+        click(box.ButtonWidget(), box.ButtonWidget()->rect().center());
+        MessageQueue::Instance().ProcessAll();
+        ASSERT_TRUE(box.GetDroppedState());
+        EXPECT_EQ(listWindows(), 1);
+        auto* view = static_cast<QListWidget*>(ListView());
+        ASSERT_TRUE(view->isVisible());
+        std::vector<std::string> shown;
+        for (int i = 0; i < view->count(); ++i)
+            shown.push_back(view->item(i)->text().toStdString());
+        EXPECT_EQ(shown, items);
+        EXPECT_EQ(view->currentRow(), sel);
+        // A row is as high as the list draws it, and the list shows as many as the box
+        // leaves room for (220 less the closed box and the border).
+        const int row = view->sizeHintForRow(0);
+        EXPECT_EQ(view->height(), std::min(6, (220 - box.Widget()->height() - 2) / row) * row + 2);
+        key(Qt::Key_Down);
+        EXPECT_EQ(view->currentRow(), sel + 1);
+        key(Qt::Key_Return);
+        EXPECT_FALSE(box.GetDroppedState());
+        EXPECT_EQ(listWindows(), 0);
+        EXPECT_EQ(box.GetWindowText(), items[static_cast<std::size_t>(sel + 1)]);
+    }
+    // A handler that closes the list while a click on an item is being handled.
+    frame->host.onNotify = [&](int code) {
+        if (code == CBN_SELCHANGE) box.ShowDropDown(FALSE);
+    };
+    click(box.ButtonWidget(), box.ButtonWidget()->rect().center());
+    MessageQueue::Instance().ProcessAll();
+    ASSERT_TRUE(box.GetDroppedState());
+    g_log.clear();
+    click(ListView(), ItemPoint(ListView(), 1));
+    MessageQueue::Instance().ProcessAll();
+    frame->host.onNotify = nullptr;
+    EXPECT_FALSE(box.GetDroppedState());
+    EXPECT_EQ(listWindows(), 0);
+    EXPECT_EQ(box.GetWindowText(), "beta");
+    EXPECT_EQ(g_log, (Log{"SELCHANGE", "CLOSEUP"}));
 }
 
 TEST_F(ComboTest, ABoxDestroyedWithItsListOpenLeavesNothingBehind) {

@@ -12,6 +12,7 @@
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
+#include "framework/ToolBarButton.h"
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -170,7 +170,7 @@ TEST_F(FocusTest, AClickOnAnInactiveWindowOutsideItsControlsGivesItsViewTheFocus
     } cases[] = {
         {"toolbar button",
          [](FocusChild* c) {
-             QToolButton* button = c->bar.Button(c->bar.CommandToIndex(ID_STOP));
+             ToolBarButton* button = c->bar.Button(c->bar.CommandToIndex(ID_STOP));
              return Spot{button, button->rect().center()};
          }},
         {"title bar",
@@ -385,7 +385,7 @@ TEST_F(FocusTest, AClickOnABarButtonOfTheActiveWindowLeavesTheFocusInItsControl)
     Click(child(1)->edit);
     ASSERT_EQ(QApplication::focusWidget(), child(1)->edit);
     g_log.clear();
-    QToolButton* button = child(1)->bar.Button(child(1)->bar.CommandToIndex(ID_STOP));
+    ToolBarButton* button = child(1)->bar.Button(child(1)->bar.CommandToIndex(ID_STOP));
     QTest::mouseClick(main->MainWindow()->windowHandle(), Qt::LeftButton, {},
                       button->mapTo(main->MainWindow(), button->rect().center()));
     Pump();

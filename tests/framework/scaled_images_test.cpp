@@ -8,6 +8,7 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
+#include "framework/ToolBarButton.h"
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolButton>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST(ScaledImages, ToolbarButtonsTakeTheSliceOfTheStripOfTheScreensRatio) {
     for (int b = 0; b < 2; ++b)
         for (int ratio : {1, 2, 3}) {
             SCOPED_TRACE("button " + std::to_string(b) + " ratio " + std::to_string(ratio));
-            QToolButton* button = frame->bar.Button(frame->bar.CommandToIndex(ids[b]));
+            ToolBarButton* button = frame->bar.Button(frame->bar.CommandToIndex(ids[b]));
             ASSERT_NE(button, nullptr);
             const QPixmap pixmap = button->icon().pixmap(QSize(W, H), ratio);
             EXPECT_EQ(pixmap.devicePixelRatio(), ratio);

@@ -7,11 +7,14 @@
 #include "framework/ToolBar.h"
 #include "framework/WinApp.h"
 
+#include "framework/ToolBarButton.h"
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPainter>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -151,7 +154,7 @@ protected:
         frame->ShowWindow(SW_SHOW);
         QCoreApplication::processEvents();
     }
-    QToolButton* ButtonOf(UINT id) const {
+    ToolBarButton* ButtonOf(UINT id) const {
         return frame->bar.Button(frame->bar.CommandToIndex(id));
     }
     CRect RectOf(UINT id) const {
@@ -252,7 +255,7 @@ TEST_F(ToolBarTest, DropDownArrowNotifiesTheOwnerInsteadOfRunningTheCommand) {
         Show();
         frame->ran.clear();
         frame->dropDowns.clear();
-        QToolButton* button = ButtonOf(ID_DROP);
+        ToolBarButton* button = ButtonOf(ID_DROP);
         EXPECT_EQ(button->width() > 23, c.separateArrow);
         const QPoint at = c.onArrow ? QPoint(button->width() - 3, button->height() / 2)
                                     : QPoint(6, button->height() / 2);
@@ -364,6 +367,133 @@ TEST_F(ToolBarTest, AControlLaidOverASlotCoversTheItemsItSpans) {
                                      static_cast<LPARAM>(control.m_hWnd));
     EXPECT_EQ(frame->controlCodes, 1);
     control.DestroyWindow();
+}
+
+// Buttons that controls on the bar hide completely give way to one empty stretch per run:
+// the rectangles, the picture and the buttons left visible stay as they were.
+TEST_F(ToolBarTest, ButtonsHiddenUnderControlsAreShedWithoutMovingAnything) {
+    CToolBar& bar = frame->bar;
+    Show();
+    std::vector<CRect> before(static_cast<std::size_t>(bar.GetCount()));
+    for (int i = 0; i < bar.GetCount(); ++i)
+        bar.GetItemRect(i, &before[static_cast<std::size_t>(i)]);
+    // One control over the whole of ID_AFTER1 and ID_AFTER2, one over ID_CHECK less its
+    // bottom row, which stays visible.
+    const CRect after1 = RectOf(ID_AFTER1), after2 = RectOf(ID_AFTER2), check = RectOf(ID_CHECK);
+    CWnd over, part;
+    ASSERT_TRUE(over.Create(&bar, CRect(after1.left, after1.top, after2.right, after2.bottom),
+                            WS_CHILD | WS_VISIBLE, IDC_CONTROL));
+    ASSERT_TRUE(part.Create(&bar, CRect(check.left, check.top, check.right, check.bottom - 1),
+                            WS_CHILD | WS_VISIBLE, IDC_SPEED));
+    for (CWnd* c : {&over, &part}) {
+        c->Widget()->setAutoFillBackground(true);
+        c->Widget()->show();
+    }
+    QCoreApplication::processEvents();
+    const QImage shown = bar.Bar()->grab().toImage();
+
+    bar.ShedCoveredButtons();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ButtonOf(ID_AFTER1), nullptr);
+    EXPECT_EQ(ButtonOf(ID_AFTER2), nullptr);
+    ASSERT_NE(ButtonOf(ID_CHECK), nullptr);
+    ASSERT_NE(ButtonOf(ID_LAST), nullptr);
+    EXPECT_EQ(bar.GetCount(), static_cast<int>(before.size()));
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        CRect now;
+        bar.GetItemRect(i, &now);
+        EXPECT_EQ(now, before[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(bar.GetItemID(bar.CommandToIndex(ID_AFTER2)), ID_AFTER2);
+    EXPECT_EQ(bar.Bar()->grab().toImage(), shown);
+    EXPECT_EQ(bar.Bar()->childAt(QPoint(after1.left + 3, after1.top + 3)), over.Widget());
+
+    // The row of ID_CHECK left visible still clicks it; the bar still updates it.
+    QTest::mouseClick(
+        bar.Bar()->window()->windowHandle(), Qt::LeftButton, {},
+        bar.Bar()->mapTo(bar.Bar()->window(), QPoint(check.left + 5, check.bottom - 1)));
+    MessageQueue::Instance().ProcessAll();
+    EXPECT_EQ(frame->ran, std::vector<UINT>{ID_CHECK});
+    bar.OnUpdateCmdUI(frame, TRUE);
+    EXPECT_TRUE(ButtonOf(ID_CHECK)->isChecked());
+    for (CWnd* c : {&over, &part})
+        c->DestroyWindow();
+}
+
+// The bar's button shows what a flat QToolButton in a toolbar shows, in every state that
+// real input and update handlers give it: enabled or not, checked or not, with or without
+// a separate arrow, the mouse away, over the button or over the arrow, pressed or not.
+TEST(ToolBarButtonTest, DrawsAsAFlatToolButtonInEveryState) {
+    QMainWindow window;
+    auto* bar = new QToolBar(&window);
+    window.addToolBar(bar);
+    bar->setIconSize(QSize(16, 15));
+    QPixmap picture(16, 15);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.fillRect(2, 2, 12, 11, QColor(40, 120, 200));
+        p.fillRect(5, 5, 6, 5, QColor(220, 60, 30));
+    }
+    auto* reference = new QToolButton(bar);
+    auto* button = new ToolBarButton(bar);
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(reference), static_cast<QAbstractButton*>(button)}) {
+        b->setIcon(QIcon(picture));
+        b->setIconSize(QSize(16, 15));
+        b->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(b);
+    }
+    reference->setAutoRaise(true);
+    button->setAutoRaise(true);
+    window.resize(300, 80);
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    QWindow* handle = window.windowHandle();
+    const auto at = [&](QWidget* w, QPoint p) { return w->mapTo(&window, p); };
+    const auto away = [&] { QTest::mouseMove(handle, QPoint(290, 70)); };
+    int cases = 0;
+    for (const bool arrow : {false, true}) {
+        reference->setPopupMode(arrow ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        button->SetSeparateArrow(arrow);
+        const int width = 23 + (arrow ? button->ArrowWidth() : 0);
+        EXPECT_EQ(button->ArrowWidth(), reference->style()->pixelMetric(
+                                            QStyle::PM_MenuButtonIndicator, nullptr, reference));
+        reference->setFixedSize(width, 22);
+        button->setFixedSize(width, 22);
+        QCoreApplication::processEvents();
+        for (const bool enabled : {true, false})
+            for (const bool checked : {false, true})
+                for (const int mouse : {0, 1, 2, 3}) { // away, body, arrow, body pressed
+                    if (mouse == 2 && !arrow) continue;
+                    SCOPED_TRACE(testing::Message()
+                                 << "arrow " << arrow << " enabled " << enabled << " checked "
+                                 << checked << " mouse " << mouse);
+                    const auto shot = [&](QAbstractButton* b) {
+                        b->setEnabled(enabled);
+                        b->setCheckable(true);
+                        b->setChecked(checked);
+                        away();
+                        const QPoint body(5, 11), side(width - 4, 11);
+                        if (mouse == 1 || mouse == 3) QTest::mouseMove(handle, at(b, body));
+                        if (mouse == 2) QTest::mouseMove(handle, at(b, side));
+                        if (mouse == 3) QTest::mousePress(handle, Qt::LeftButton, {}, at(b, body));
+                        QCoreApplication::processEvents();
+                        const QImage image = b->grab().toImage();
+                        if (mouse == 3)
+                            QTest::mouseRelease(handle, Qt::LeftButton, {}, at(b, QPoint(-40, 11)));
+                        return image;
+                    };
+                    const QImage want = shot(reference), got = shot(button);
+                    ASSERT_EQ(got.size(), want.size());
+                    EXPECT_EQ(got, want);
+                    ++cases;
+                }
+    }
+    EXPECT_EQ(cases, 2 * 2 * (3 + 4));
+    MessageQueue::Instance().ProcessAll();
 }
 
 TEST_F(ToolBarTest, ASliderCreatedOnTheBarStaysWhereItWasPutAndNotifiesTheFrame) {
