@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QObject>
 
 #ifdef TAVIK_HAVE_XKB
 #include <X11/XKBlib.h>
@@ -27,10 +28,13 @@ unsigned indicatorBit(Display* display, const char* name) {
 
 // Marks the state stale on every event of the keyboard extension that reaches the
 // application: the indicator changes asked for below and the keyboard state changes that
-// Qt asks for itself.
-class KeyboardEvents : public QAbstractNativeEventFilter {
+// Qt asks for itself. A child of the application, it goes (and stops filtering) with it.
+class KeyboardEvents : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit KeyboardEvents(int eventBase) : m_eventBase(eventBase) {}
+    KeyboardEvents(int eventBase, QObject* app) : QObject(app), m_eventBase(eventBase) {
+        setObjectName(Name);
+    }
+    static constexpr const char* Name = "tavikKeyboardEvents";
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -53,18 +57,14 @@ Display* g_watched = nullptr;
 // Asks the server for an event at every indicator change, so that idle time reads the
 // keyboard only after one came.
 void watchIndicators(Display* display) {
-    // Kept for the whole run: a static's destructor would run after Qt's storage is gone.
-    static QGuiApplication* watching = nullptr;
     int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (!XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor)) return;
     if (!XkbSelectEvents(display, XkbUseCoreKbd, XkbIndicatorStateNotifyMask,
                          XkbIndicatorStateNotifyMask))
         return;
     XFlush(display);
-    if (watching != qGuiApp) {
-        qGuiApp->installNativeEventFilter(new KeyboardEvents(eventBase));
-        watching = qGuiApp;
-    }
+    if (!qGuiApp->findChild<QObject*>(KeyboardEvents::Name, Qt::FindDirectChildrenOnly))
+        qGuiApp->installNativeEventFilter(new KeyboardEvents(eventBase, qGuiApp));
     g_watched = display;
 }
 

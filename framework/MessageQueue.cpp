@@ -189,6 +189,7 @@ void MessageQueue::SetTimer(HWND hwnd, UINT id, UINT periodMs) {
     const std::int64_t due = (ownTick ? m_tick.due : now) + period;
     m_timers[{hwnd, id}] = Timer{period, due, false, m_nextOrder++};
     ScheduleRealTimer();
+    HookLoop();
 }
 
 bool MessageQueue::KillTimer(HWND hwnd, UINT id) {
