@@ -2,8 +2,12 @@
 # Measures the real program while it animates: two documents repeating Increment at the
 # timer's floor (10 ms), the first shown in two windows, under Xvfb. Prints the CPU used
 # (share of one core), the wake-ups per second (returns from the event loop's poll), the
-# runs per second of each document, and the same CPU and wake-up figures once idle.
+# runs per second of each document, and the same CPU and wake-up figures once idle; then
+# the same figures of the floor (bench/animation_anchor: a bare Qt program repainting the
+# same squares and text lines in three boards every 10 ms) and the ratio to it.
 #   bench/animation_cpu.sh [path/to/tavik] [seconds]
+# The anchor is looked up beside the program's build (build/bench/animation_anchor) unless
+# ANIMATION_ANCHOR names it.
 # Needs xvfb-run, xdotool, xclip and strace (perf for ANIMATION_PERF). The clicks assume the 1400x1000 layout below.
 set -euo pipefail
 if [ "${1:-}" != "--inside" ]; then
@@ -12,8 +16,10 @@ if [ "${1:-}" != "--inside" ]; then
         "$(realpath "${1:-build/frames/tavik}")" "${2:-10}"
 fi
 tavik=$2 seconds=$3
+anchor=${ANIMATION_ANCHOR:-$(dirname "$tavik")/../bench/animation_anchor}
 config=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$config"' EXIT
+apid=""
+trap 'kill "$pid" $apid 2>/dev/null; rm -rf "$config"' EXIT
 XDG_CONFIG_HOME=$config "$tavik" >/dev/null 2>&1 &
 pid=$!
 win=""
@@ -75,3 +81,13 @@ idleWake=$(wakeups 3)
 rate() { python3 -c "import sys; w=sys.argv[1].strip(); print('%.1f' % (int(w, 0) / (float(sys.argv[3]) - float(sys.argv[2]))))" "$1" "$2" "$3"; }
 echo "animating: cpu ${busy}% of one core, ${busyWake} wake-ups/s, runs/s: $(rate "$w1" "${starts[0]}" "$stop1") and $(rate "$w2" "${starts[1]}" "$stop2") (timer floor 100)"
 echo "idle:      cpu ${idle}% of one core, ${idleWake} wake-ups/s"
+if [ -x "$anchor" ]; then
+    kill "$pid" 2>/dev/null
+    "$anchor" >/dev/null 2>&1 &
+    apid=$! pid=$apid
+    sleep 1.5
+    floor=$(cpu "$seconds")
+    floorWake=$(wakeups 3)
+    echo "anchor:    cpu ${floor}% of one core, ${floorWake} wake-ups/s (the same screen work, bare Qt)"
+    awk -v a="$busy" -v f="$floor" 'BEGIN {printf "ratio:     %.1fx the anchor'"'"'s CPU\n", (f > 0 ? a / f : 0)}'
+fi

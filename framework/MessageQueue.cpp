@@ -2,6 +2,7 @@
 
 #include "Wnd.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -50,10 +51,8 @@ MessageQueue::MessageQueue() {
     m_realTimer = new QTimer(m_waker);
     m_realTimer->setSingleShot(true);
     m_realTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(m_realTimer, &QTimer::timeout, m_waker, [this] {
-        PollTimers();
-        ScheduleRealTimer();
-    });
+    QObject::connect(m_realTimer, &QTimer::timeout, m_waker, [this] { OnRealTimer(); });
+    HookLoop();
 }
 
 HWND MessageQueue::Register(CWnd* wnd) {
@@ -75,7 +74,10 @@ CWnd* MessageQueue::FromHandle(HWND hwnd) const {
 
 void MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     m_queue.push_back({hwnd, message, wParam, lParam});
-    Arm();
+    // A dispatch under way ends in a loop that takes this message as well; a modal loop
+    // inside its handler arms the wake-up once it is about to wait.
+    if (m_dispatchDepth == 0) Arm();
+    HookLoop();
 }
 
 void MessageQueue::Arm() {
@@ -84,13 +86,52 @@ void MessageQueue::Arm() {
     QCoreApplication::postEvent(m_waker, new QEvent(WakeEvent));
 }
 
-void MessageQueue::OnWake() {
-    m_armed = false;
-    DispatchOne();
+// Arms the wake-up whenever an event loop (the main one or a modal one inside a handler)
+// is about to wait while work is left, so no message or tick waits for another event.
+void MessageQueue::HookLoop() {
+    if (m_hooked) return;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return;
+    m_hooked = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_waker, [this] {
+        if (!m_armed && HasWork()) Arm();
+    });
 }
 
-// Takes the next message, or the oldest pending tick when no message waits, re-arms the
-// wake-up while more work remains and dispatches it.
+bool MessageQueue::HasWork() const {
+    return !m_queue.empty() || std::any_of(m_timers.begin(), m_timers.end(),
+                                           [](const auto& t) { return t.second.pending; });
+}
+
+void MessageQueue::OnWake() {
+    m_armed = false;
+    RunBatch();
+}
+
+// Dispatches up to BatchLimit messages and ticks, then leaves the rest to the next pass of
+// the event loop, so a handler that keeps posting cannot starve Qt's own events.
+void MessageQueue::RunBatch() {
+    for (int n = 0; n < BatchLimit; ++n)
+        if (!DispatchOne()) return;
+    if (HasWork()) Arm();
+}
+
+// Runs the ticks that fell due at once when no dispatch is under way: the timer already
+// woke the loop, and a posted wake-up would only make it turn once more.
+void MessageQueue::OnRealTimer() {
+    m_scheduledDue = -1;
+    if (PollTimers()) {
+        if (m_dispatchDepth == 0) {
+            RunBatch();
+        } else {
+            Arm();
+        }
+    }
+    ScheduleRealTimer();
+}
+
+// Takes the next message, or the oldest pending tick when no message waits, and
+// dispatches it.
 bool MessageQueue::DispatchOne() {
     MSG msg;
     Tick tick;
@@ -108,10 +149,6 @@ bool MessageQueue::DispatchOne() {
         msg = {next->first.first, WM_TIMER, next->first.second, 0};
         tick = {next->first, next->second.fellDue};
     }
-    const bool more =
-        !m_queue.empty() || std::any_of(m_timers.begin(), m_timers.end(),
-                                        [](const auto& t) { return t.second.pending; });
-    if (more) Arm();
     const Tick outer = std::exchange(m_tick, tick);
     Dispatch(msg);
     m_tick = outer;
@@ -132,6 +169,7 @@ void MessageQueue::DispatchPosted() {
         m_queue.pop_front();
         Dispatch(msg);
     }
+    if (m_dispatchDepth == 0 && HasWork()) Arm(); // the ticks that wait
 }
 
 void MessageQueue::ProcessAll() {
@@ -151,6 +189,7 @@ void MessageQueue::SetTimer(HWND hwnd, UINT id, UINT periodMs) {
     const std::int64_t due = (ownTick ? m_tick.due : now) + period;
     m_timers[{hwnd, id}] = Timer{period, due, false, m_nextOrder++};
     ScheduleRealTimer();
+    HookLoop();
 }
 
 bool MessageQueue::KillTimer(HWND hwnd, UINT id) {
@@ -176,35 +215,44 @@ void MessageQueue::UseManualClock() {
 
 void MessageQueue::AdvanceClock(std::int64_t ms) {
     m_manualNow += ms;
-    PollTimers();
+    if (PollTimers()) Arm();
 }
 
 std::int64_t MessageQueue::NowMs() const {
     return m_manualClock ? m_manualNow : realClock().elapsed();
 }
 
-void MessageQueue::PollTimers() {
+// Marks the timers that fell due, and with them those due within TimerCoalescingMs, so
+// that they share this wake-up. Returns whether any timer fell due.
+bool MessageQueue::PollTimers() {
     const std::int64_t now = NowMs();
-    bool any = false;
+    if (std::none_of(m_timers.begin(), m_timers.end(),
+                     [now](const auto& t) { return now >= t.second.due; }))
+        return false;
     for (auto& [key, t] : m_timers) {
-        if (now < t.due) continue;
+        if (t.due - now > TimerCoalescingMs) continue;
         t.pending = true;
-        // Missed periods coalesce into one tick, which fell due at the last of them.
-        t.fellDue = t.due + (now - t.due) / t.period * t.period;
+        // Missed periods coalesce into one tick, which fell due at the last of them; a tick
+        // taken early keeps its own moment, from which the timer's phase goes on.
+        t.fellDue = now < t.due ? t.due : t.due + (now - t.due) / t.period * t.period;
         t.due = t.fellDue + t.period;
-        any = true;
     }
-    if (any) Arm();
+    return true;
 }
 
+// Starts the real timer for the earliest due time, unless it already runs for that time
+// (a repeat re-armed from its tick mostly leaves the earliest time where it was).
 void MessageQueue::ScheduleRealTimer() {
     if (m_manualClock) return;
     if (m_timers.empty()) {
         m_realTimer->stop();
+        m_scheduledDue = -1;
         return;
     }
     std::int64_t due = m_timers.begin()->second.due;
     for (const auto& [key, t] : m_timers)
         due = std::min(due, t.due);
+    if (due == m_scheduledDue && m_realTimer->isActive()) return;
+    m_scheduledDue = due;
     m_realTimer->start(static_cast<int>(std::max<std::int64_t>(0, due - NowMs())));
 }

@@ -2,15 +2,21 @@
 //
 // Contract:
 // - Post appends a message to a FIFO deque and returns at once; messages are dispatched
-//   from Qt's event loop in posting order, one per wake-up, and the wake-up is re-armed
-//   before each dispatch, so the queue keeps running inside modal loops (dialogs, popups).
+//   from Qt's event loop in posting order. One wake-up dispatches what waits, what those
+//   handlers post and the ticks that fall due meanwhile, up to BatchLimit dispatches, so a
+//   chain of posts costs one pass of the event loop and the paints that it asks for come
+//   after all of it. A handler that enters a modal loop (a dialog, a popup) finds the
+//   wake-up armed again when that loop is about to wait, so the queue keeps running there.
 // - Send (CWnd::SendMessage) does not pass through here: it calls the target at once.
 // - A message posted while a handler runs is dispatched after that handler returns.
 // - A message whose target window was destroyed before dispatch is dropped.
 // - Timer ticks are held as one pending flag per timer and dispatched (as WM_TIMER) only
 //   while the deque is empty; elapsed periods that were not dispatched coalesce into one.
-//   Periods under 10 ms run at 10 ms. The timer service reads time from a clock that tests
-//   replace with a manual one and advance by hand.
+//   Periods under 10 ms run at 10 ms. A tick that falls due within TimerCoalescingMs after
+//   another timer's tick goes out with it (early), as timers share the system's clock tick,
+//   so two animations at different phases share one pass of the loop and one repaint; a
+//   timer set again from that tick keeps its own period. The timer service reads time from
+//   a clock that tests replace with a manual one and advance by hand.
 // - KillTimer also drops a tick of that timer that fell due but was not handled yet, and
 //   SetTimer on an existing id drops it too, so no WM_TIMER of a stopped timer arrives after
 //   the call; the same holds when the window is destroyed.
@@ -81,14 +87,20 @@ public:
     std::int64_t NowMs() const;
 
     static constexpr UINT MinimumTimerPeriod = 10;
+    static constexpr std::int64_t TimerCoalescingMs = MinimumTimerPeriod / 2;
+    static constexpr int BatchLimit = 64;
 
 private:
     MessageQueue();
     void Arm();
+    void HookLoop();
+    bool HasWork() const;
     void OnWake();
+    void RunBatch();
+    void OnRealTimer();
     bool DispatchOne();
     void Dispatch(const MSG& msg);
-    void PollTimers();
+    bool PollTimers();
     void ScheduleRealTimer();
 
     struct Timer {
@@ -110,6 +122,8 @@ private:
     HWND m_nextHandle = 1;
     std::uint64_t m_nextOrder = 0;
     bool m_armed = false;
+    bool m_hooked = false;
+    std::int64_t m_scheduledDue = -1; // when the real timer fires next
     int m_dispatchDepth = 0;
     bool m_manualClock = false;
     std::int64_t m_manualNow = 0;

@@ -80,7 +80,7 @@ int CWinApp::ExitInstance() {
 }
 
 void CWinApp::OnIdle() {
-    RefreshLockKeys();
+    RefreshLockKeysAtIdle();
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && frame->GetSafeHwnd())
         frame->OnIdleUpdateCmdUI();
 }

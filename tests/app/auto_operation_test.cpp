@@ -483,3 +483,72 @@ TEST_F(AutoTest, ClosingAnAnimatedWindowEndsOnlyItsTimer) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts the paints of a widget and keeps the word that each of them showed.
+class PaintLog : public QObject {
+public:
+    PaintLog(QWidget* w, const CTavikDoc* doc) : m_doc(doc) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            m_words.push_back(m_doc->m_bitboard);
+            m_at.push_back(MessageQueue::Instance().NowMs());
+        }
+        return false;
+    }
+    const CTavikDoc* m_doc;
+    std::vector<Bitboard> m_words;
+    std::vector<std::int64_t> m_at;
+};
+
+// Two documents animating at the floor, started at different phases, the first shown in
+// two windows: every window paints every run once, and the runs of both documents share
+// one paint pass of the main window per period.
+TEST_F(AutoTest, EveryWindowShowsEveryRunAndBothAnimationsShareOnePaintPerPeriod) {
+    CommandLogFrame* second = NewWindow(m_doc);
+    CTavikDoc* other = OpenBoard();
+    command(ID_WINDOW_TILE_HORZ);
+    const std::vector<std::pair<CommandLogFrame*, std::int64_t>> starts = {{frame(m_doc, 0), 0},
+                                                                           {frame(other), 3}};
+    for (const auto& [f, lag] : starts) {
+        Run(static_cast<int>(lag));
+        main()->MDIActivate(f);
+        Pump();
+        f->m_nSpeed = 1;
+        ClickArrow(unaryBar(), ID_UNARY_INCREMENT);
+        ASSERT_TRUE(f->m_bAutoActive);
+    }
+    Run(200);
+    for (const auto& [f, lag] : starts)
+        ASSERT_EQ(MessageQueue::Instance().TimerPeriod(f->m_hWnd, ID_UNARY_INCREMENT), 10u);
+    PaintLog first(m_doc->Views().at(0)->Widget(), m_doc);
+    PaintLog twin(second->GetActiveView()->Widget(), m_doc);
+    PaintLog third(other->Views().at(0)->Widget(), other);
+    const Bitboard words0 = m_doc->m_bitboard, others0 = other->m_bitboard;
+    for (int ms = 0; ms < 1000; ++ms) {
+        MessageQueue::Instance().AdvanceClock(1);
+        MessageQueue::Instance().ProcessAll();
+        QApplication::processEvents();
+    }
+    const Bitboard runs = m_doc->m_bitboard - words0, otherRuns = other->m_bitboard - others0;
+    EXPECT_EQ(runs, 100u);
+    EXPECT_EQ(otherRuns, 100u);
+    const struct {
+        const char* name;
+        const PaintLog& log;
+        Bitboard from, runs;
+    } views[] = {{"first window", first, words0, runs},
+                 {"its second window", twin, words0, runs},
+                 {"the other board", third, others0, otherRuns}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        ASSERT_EQ(v.log.m_words.size(), v.runs) << "one paint per run";
+        for (std::size_t i = 0; i < v.log.m_words.size(); ++i)
+            EXPECT_EQ(v.log.m_words[i], v.from + i + 1) << "paint " << i;
+    }
+    EXPECT_EQ(first.m_at, third.m_at) << "the two documents paint in the same passes";
+    EXPECT_EQ(first.m_at, twin.m_at);
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -70,6 +72,68 @@ TEST(MessageQueue, MessagesToADestroyedWindowAreDropped) {
     EXPECT_FALSE(b.PostMessage(WM_USER, 3));
     MessageQueue::Instance().ProcessAll();
     EXPECT_EQ(log, std::vector<std::string>{"a:2"});
+}
+
+// One pass of the event loop runs a chain of posts to its end, and the Qt events that the
+// handlers post (a repaint request, say) come after all of it.
+TEST(MessageQueue, OneWakeUpRunsAChainOfPostsBeforeQtEventsPostedMeanwhile) {
+    class Chain : public Recorder {
+    public:
+        using Recorder::Recorder;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_USER && wParam < 3) {
+                PostMessage(WM_USER, wParam + 1);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [this, wParam] { m_qtLog->push_back("qt:" + std::to_string(wParam)); },
+                    Qt::QueuedConnection);
+            }
+            return Recorder::WindowProc(message, wParam, lParam);
+        }
+        std::vector<std::string>* m_qtLog = nullptr;
+    };
+    std::vector<std::string> log;
+    Chain a(&log, "a");
+    a.m_qtLog = &log;
+    a.PostMessage(WM_USER, 0);
+    QCoreApplication::processEvents();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 4),
+              (std::vector<std::string>{"a:0", "a:1", "a:2", "a:3"}));
+    for (int i = 0; i < 5 && log.size() < 7; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:0", "a:1", "a:2", "a:3", "qt:0", "qt:1", "qt:2"}));
+}
+
+// A handler that enters a modal loop (a dialog) finds the queue running inside it: the
+// message posted before that handler ran is dispatched while the loop waits.
+TEST(MessageQueue, TheQueueRunsInsideAModalLoopOfAHandler) {
+    class Modal : public Recorder {
+    public:
+        using Recorder::Recorder;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_USER && wParam == 1) {
+                QEventLoop loop;
+                m_loop = &loop;
+                QTimer::singleShot(2000, &loop, &QEventLoop::quit); // only if the queue stalls
+                loop.exec();
+                m_loop = nullptr;
+                m_log2->push_back("modal loop ended");
+            }
+            if (message == WM_USER && wParam == 2 && m_loop) m_loop->quit();
+            return Recorder::WindowProc(message, wParam, lParam);
+        }
+        QEventLoop* m_loop = nullptr;
+        std::vector<std::string>* m_log2 = nullptr;
+    };
+    std::vector<std::string> log;
+    Modal a(&log, "a");
+    a.m_log2 = &log;
+    a.PostMessage(WM_USER, 1);
+    a.PostMessage(WM_USER, 2);
+    for (int i = 0; i < 5 && log.size() < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:2", "modal loop ended", "a:1"}));
 }
 
 class TimerTest : public ::testing::Test {
@@ -194,6 +258,73 @@ TEST_F(TimerTest, ATimerSetAgainFromItsOwnTickKeepsItsPhase) {
         EXPECT_EQ(log.size(), c.ticksIn100Ms);
         a.KillTimer(5);
     }
+}
+
+// Two repeats at the floor started at different phases come to tick together, so that they
+// share one pass of the loop and one repaint, and each keeps its 10 ticks in 100 ms.
+TEST_F(TimerTest, RepeatsAtDifferentPhasesComeToTickTogether) {
+    class Repeater : public Recorder {
+    public:
+        using Recorder::Recorder;
+        std::vector<std::int64_t> m_at;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_TIMER) {
+                m_at.push_back(MessageQueue::Instance().NowMs());
+                KillTimer(5);
+                SetTimer(5, 10);
+            }
+            return Recorder::WindowProc(message, wParam, lParam);
+        }
+    };
+    auto& q = MessageQueue::Instance();
+    for (int phase = 1; phase < 10; ++phase) {
+        SCOPED_TRACE("second started " + std::to_string(phase) + " ms later");
+        q.UseManualClock();
+        std::vector<std::string> log;
+        Repeater a(&log, "a"), b(&log, "b");
+        a.SetTimer(5, 10);
+        q.AdvanceClock(phase);
+        b.SetTimer(5, 10);
+        while (q.NowMs() < 1000) {
+            q.AdvanceClock(1);
+            q.ProcessAll();
+        }
+        // Each tick at most 5 ms early, never late, and none lost.
+        EXPECT_GE(a.m_at.size(), 99u);
+        EXPECT_GE(b.m_at.size(), 99u);
+        EXPECT_LE(a.m_at.size(), 100u);
+        EXPECT_LE(b.m_at.size(), 100u);
+        ASSERT_GE(a.m_at.size(), 10u);
+        EXPECT_LE(a.m_at.front(), 10);
+        EXPECT_GE(a.m_at.front(), 5);
+        EXPECT_LE(b.m_at.front(), phase + 10);
+        EXPECT_GE(b.m_at.front(), phase + 5);
+        // From the second period on, the two tick at the same moments, 10 ms apart.
+        const std::vector<std::int64_t> lateA(a.m_at.end() - 90, a.m_at.end());
+        const std::vector<std::int64_t> lateB(b.m_at.end() - 90, b.m_at.end());
+        EXPECT_EQ(lateA, lateB);
+        for (std::size_t i = 1; i < lateA.size(); ++i)
+            EXPECT_EQ(lateA[i] - lateA[i - 1], 10);
+        a.KillTimer(5);
+        b.KillTimer(5);
+    }
+}
+
+// A lone timer is never taken early: coalescing only joins a tick that falls due anyway.
+TEST_F(TimerTest, ALoneTimerTicksOnlyWhenDue) {
+    std::vector<std::string> log;
+    Recorder a(&log, "a");
+    auto& q = MessageQueue::Instance();
+    a.SetTimer(5, 320);
+    for (int ms = 1; ms < 320; ++ms) {
+        q.AdvanceClock(1);
+        q.ProcessAll();
+    }
+    EXPECT_TRUE(log.empty());
+    q.AdvanceClock(1);
+    q.ProcessAll();
+    EXPECT_EQ(log, std::vector<std::string>{"a:tick5"});
+    a.KillTimer(5);
 }
 
 } // namespace
