@@ -35,12 +35,12 @@ CTavikView* g_view = nullptr;
 void fullRepaint(benchmark::State& state, bool copy) {
     g_view->GetDocument()->m_bitboard = ~Bitboard{0};
     QImage image(1000, 1000, QImage::Format_RGB32);
+    image.fill(Qt::white);
     for (auto _ : state) {
-        image.fill(Qt::white);
         QPainter painter(&image);
         CDC dc(&painter);
         dc.SetCopyDrawings(copy);
-        g_view->OnDraw(&dc);
+        g_view->PaintClipped(&dc);
     }
 }
 void FullRepaint(benchmark::State& state) { fullRepaint(state, true); }
@@ -58,13 +58,11 @@ void oneSquarePaint(benchmark::State& state, bool copy) {
         g_view->ValidateAll();
         g_view->ToggleSquare(s);
         s = (s + 7) & 63;
-        const QRegion region = g_view->PendingInvalidRegion();
         QPainter painter(&image);
-        painter.setClipRegion(region);
-        painter.fillRect(region.boundingRect(), Qt::white);
+        painter.setClipRegion(g_view->PendingScreenRegion());
         CDC dc(&painter);
         dc.SetCopyDrawings(copy);
-        g_view->OnDraw(&dc);
+        g_view->PaintClipped(&dc);
     }
     g_view->ValidateAll();
 }

@@ -39,6 +39,18 @@ CRect CellRectOf(const CRect& board, int c) {
                  board.top + (y + 1) * ch);
 }
 
+// Whether a board of this rectangle is drawn: a client area this small leaves no room for
+// a cell or a legible label.
+bool BoardIsDrawn(const CRect& board, int fontHeight) {
+    return board.Height() >= 8 && board.Width() >= 8 && fontHeight >= 1;
+}
+
+// The rectangle the 64 cells cover, short of the strips that whole cells leave over.
+CRect CellsRectOf(const CRect& board) {
+    return CRect(board.left, board.top, board.left + board.Width() / 8 * 8,
+                 board.top + board.Height() / 8 * 8);
+}
+
 CRect FocusRectOf(const CRect& cell) {
     CRect r = cell;
     const int inset = r.Height() / 16;
@@ -197,6 +209,21 @@ void CTavikView::InvalidateTextAreas() {
     InvalidateRect(r, line, TRUE);
 }
 
+// Leaves out the cells where the board is drawn: their fills and copies cover them whole.
+BOOL CTavikView::OnEraseBkgnd(CDC* dc) {
+    CRect client, board;
+    GetClientRect(&client);
+    GetBoardRect(&board);
+    QRegion area = dc->ClipRegion().value_or(
+        QRegion(client.left, client.top, client.Width(), client.Height()));
+    if (BoardIsDrawn(board, GetBoardFontHeight())) {
+        const CRect cells = CellsRectOf(board);
+        area -= QRect(cells.left, cells.top, cells.Width(), cells.Height());
+    }
+    dc->FillRegion(area, m_bkColor);
+    return TRUE;
+}
+
 void CTavikView::OnDraw(CDC* dc) {
     const Bitboard word = GetDocument() ? GetDocument()->m_bitboard : 0;
     DrawTextLines(dc, word);
@@ -258,8 +285,7 @@ CFont* CTavikView::SelectBoardFont(CDC* dc) {
 void CTavikView::DrawBoard(CDC* dc, Bitboard word) {
     CRect board;
     GetBoardRect(&board);
-    // A client area this small leaves no room for a cell or a legible label.
-    if (board.Height() < 8 || board.Width() < 8 || GetBoardFontHeight() < 1) return;
+    if (!BoardIsDrawn(board, GetBoardFontHeight())) return;
     CFont* oldFont = SelectBoardFont(dc);
     const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
     for (int s = 0; s < 64; ++s) {

@@ -47,6 +47,7 @@ public:
     void InvalidateChanges(Bitboard changed);
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 
+    BOOL OnEraseBkgnd(CDC* dc) override;
     void OnDraw(CDC* dc) override;
     void DrawTextLines(CDC* dc, Bitboard word);
     void DrawBoard(CDC* dc, Bitboard word);

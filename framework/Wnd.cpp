@@ -305,12 +305,24 @@ void CWnd::UpdateWindow() {
 void CWnd::HandlePaint(const QRegion& region) {
     QPainter painter(m_widget);
     painter.setClipRegion(region);
-    // The paint erases with the window background before drawing, as a paint message
-    // with a pending erase does.
-    painter.fillRect(region.boundingRect(), ToQColor(m_bkColor));
     CDC dc(&painter);
-    OnPaint(&dc);
+    PaintClipped(&dc);
     ValidateAll();
+}
+
+// Erases before drawing, as a paint message with a pending erase does.
+void CWnd::PaintClipped(CDC* dc) {
+    OnEraseBkgnd(dc);
+    OnPaint(dc);
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    const QRegion area = dc->ClipRegion().value_or(
+        QRegion(client.left, client.top, client.Width(), client.Height()));
+    dc->FillRegion(area, m_bkColor);
+    return TRUE;
 }
 
 QImage CWnd::RenderClient() {

@@ -83,6 +83,9 @@ public:
     }
     // Paints the whole client area into an image, as a paint pass would (tests, printing).
     QImage RenderClient();
+    // Erases and draws the area that dc is clipped to (all of the client area if it is not
+    // clipped), as the paint pass does.
+    void PaintClipped(CDC* dc);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -108,6 +111,8 @@ public:
     virtual int OnCreate() { return 0; }
     virtual void OnDestroy() {}
     virtual void OnPaint(CDC* dc);
+    // Fills the area being painted with the background before OnPaint draws it.
+    virtual BOOL OnEraseBkgnd(CDC* dc);
     virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
     virtual void OnClose() { DestroyWindow(); }
     virtual void OnTimer(UINT /*id*/) {}
