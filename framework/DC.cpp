@@ -139,7 +139,8 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
 
 // Hands the painter back with the clip it came with.
 CDC::~CDC() {
-    if (m_pieceClipped && m_clip) m_painter->setClipRegion(*m_clip, Qt::ReplaceClip);
+    if (m_pieceClipped && m_clip && m_painter->isActive())
+        m_painter->setClipRegion(*m_clip, Qt::ReplaceClip);
 }
 
 template <typename Step>

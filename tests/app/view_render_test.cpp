@@ -222,15 +222,33 @@ TEST_F(ViewTest, ShadingFollowsTheSquareSoModesFourToSevenInvertIt) {
     }
 }
 
-// Paints the view into the image; with a region, only there (as a partial paint does).
+// Paints the view into the image as the paint pass does, erasing first; with a region,
+// only there (as a partial paint does).
 void paintInto(CTavikView* view, QImage& image, const QRegion& region = QRegion()) {
     QPainter painter(&image);
-    if (!region.isEmpty()) {
-        painter.setClipRegion(region);
-        painter.fillRect(region.boundingRect(), Qt::white);
-    }
+    if (!region.isEmpty()) painter.setClipRegion(region);
     CDC dc(&painter);
+    view->PaintClipped(&dc);
+}
+
+// The view drawn on white through the drawing calls alone, nothing copied and no text laid
+// out from tables: the picture every faster path must leave.
+QImage plainDrawing(CTavikView* view, int width, int height,
+                    QImage::Format format = QImage::Format_RGB32) {
+    QImage image(width, height, format);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc(&painter);
+    dc.SetCopyDrawings(false);
     view->OnDraw(&dc);
+    return image;
+}
+
+// Fills an image with a colour no paint uses, so that a pixel a paint leaves out shows.
+QImage unpainted(int width, int height, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(width, height, format);
+    image.fill(qRgb(3, 250, 7));
+    return image;
 }
 
 // The screen repaints only what may change: the stretch under the board keeps its blank
@@ -250,8 +268,7 @@ TEST_F(ViewTest, TheScreenRegionLeavesTheSamePixelsAsAFullPaint) {
         view()->Widget()->resize(w, h);
         setWord(0);
         view()->GetDocument()->m_strLocalFen.clear();
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image = unpainted(w, h);
         paintInto(view(), image);
         for (std::size_t k = 0; k < std::size(steps); ++k) {
             SCOPED_TRACE(k);
@@ -261,10 +278,7 @@ TEST_F(ViewTest, TheScreenRegionLeavesTheSamePixelsAsAFullPaint) {
             const QRegion screen = view()->PendingScreenRegion();
             EXPECT_TRUE((screen - view()->PendingInvalidRegion()).isEmpty());
             paintInto(view(), image, screen);
-            QImage full(w, h, QImage::Format_RGB32);
-            full.fill(Qt::white);
-            paintInto(view(), full);
-            ASSERT_EQ(image, full);
+            ASSERT_EQ(image, plainDrawing(view(), w, h));
         }
         CRect below;
         view()->GetFenLineRect(&below);
@@ -284,33 +298,28 @@ TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
             view()->Widget()->resize(side + 37, side);
             view()->m_nFocusSquare = focus;
             setWord(0x00FF00000000F00F);
-            QImage image(side + 37, side, QImage::Format_RGB32);
-            image.fill(Qt::white);
+            QImage image = unpainted(side + 37, side);
             paintInto(view(), image);
             for (const int s : {0, 1, 8, 9, 26, 28, 19, 35, 36, 63}) {
                 SCOPED_TRACE(s);
                 view()->ValidateAll();
                 view()->ToggleSquare(s);
                 paintInto(view(), image, view()->PendingInvalidRegion());
-                QImage full(side + 37, side, QImage::Format_RGB32);
-                full.fill(Qt::white);
-                paintInto(view(), full);
-                ASSERT_EQ(image, full);
+                ASSERT_EQ(image, plainDrawing(view(), side + 37, side));
                 // The focus moves on to the square, as the arrow keys move it.
                 view()->ValidateAll();
                 view()->InvalidateSquare(view()->m_nFocusSquare);
                 view()->m_nFocusSquare = s;
                 view()->InvalidateSquare(s);
                 paintInto(view(), image, view()->PendingInvalidRegion());
-                full.fill(Qt::white);
-                paintInto(view(), full);
-                ASSERT_EQ(image, full) << "after the focus moved";
+                ASSERT_EQ(image, plainDrawing(view(), side + 37, side)) << "after the focus moved";
             }
         }
     }
 }
 
-// Cells copied from images drawn once leave every pixel as drawing them does: under every
+// Cells copied from images drawn once, lines of text laid out from learnt tables and an
+// erase that leaves out the cells leave every pixel as drawing all on white does: under every
 // data type and mapping, with the focus on a disc and on a clear square (at both parities
 // of the cell's position), on boards from cells of one pixel upwards, into both pixel
 // formats a screen paints into.
@@ -332,18 +341,18 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
                 view()->Widget()->resize(side + 23, side);
                 view()->m_nFocusSquare = focus;
                 setWord(word);
+                // Painted as the paint pass paints, over pixels no paint leaves.
                 const auto render = [&](bool copy) {
-                    QImage image(side + 23, side, format);
-                    image.fill(Qt::white);
+                    QImage image = unpainted(side + 23, side, format);
                     QPainter painter(&image);
                     RecordingDC dc(&painter, copy);
                     EXPECT_EQ(dc.CanCopyDrawings(), copy);
-                    view()->OnDraw(&dc);
+                    view()->PaintClipped(&dc);
                     painter.end();
                     return std::pair(image, dc.ellipses.size());
                 };
-                const auto [plain, plainDiscs] = render(false);
-                EXPECT_EQ(plainDiscs, static_cast<std::size_t>(popCount(word)));
+                const QImage plain = plainDrawing(view(), side + 23, side, format);
+                EXPECT_EQ(render(false).second, static_cast<std::size_t>(popCount(word)));
                 // The first paint of a look draws, the second makes the images, the third copies.
                 for (int paint = 0; paint < 3; ++paint) {
                     const auto [copied, drawnDiscs] = render(true);
@@ -384,6 +393,21 @@ TEST_F(ViewTest, TheScreenShowsThePixelsOfThePlainDrawing) {
         view()->Invalidate(TRUE);
         view()->UpdateWindow();
         ASSERT_EQ(screen->copy(QRect(at, plain.size())), plain) << "paint " << paint;
+    }
+    // And after squares changed and the window repainted only what they invalidated, under
+    // every data type, the focus moving on with them.
+    for (int type = DT_FLOAT; type <= DT_SIMD8; ++type) {
+        activeChild()->SetDataType(static_cast<DataType>(type));
+        view()->UpdateWindow();
+        for (const int s : {0, 9, 10, 63, 36, 35, 27}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", square " << s);
+            view()->ToggleSquare(s);
+            view()->InvalidateSquare(view()->m_nFocusSquare);
+            view()->m_nFocusSquare = s;
+            view()->InvalidateSquare(s);
+            view()->UpdateWindow();
+            ASSERT_EQ(screen->copy(QRect(at, plain.size())), plainDrawing(view(), 537, 500));
+        }
     }
 }
 
