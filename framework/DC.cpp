@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -176,8 +177,16 @@ constexpr int ThreadlessRows = 64;
 // inverting step still touches each pixel once.
 template <typename Step>
 void CDC::drawInside(const QRect& r, Step step) {
+    // A step may take the piece it draws in as well, to leave out what lies outside it.
+    const auto run = [&](QPainter& p, const QRect& piece) {
+        if constexpr (std::is_invocable_v<Step, QPainter&, const QRect&>) {
+            step(p, piece);
+        } else {
+            step(p);
+        }
+    };
     if (!m_clip || m_shadow) {
-        draw(step);
+        draw([&](QPainter& p) { run(p, r); });
         return;
     }
     for (const QRect& c : *m_clip) {
@@ -185,7 +194,7 @@ void CDC::drawInside(const QRect& r, Step step) {
         if (piece.isEmpty()) continue;
         m_painter->setClipRect(piece, Qt::ReplaceClip);
         m_pieceClipped = true;
-        step(*m_painter);
+        run(*m_painter, piece);
     }
 }
 
@@ -317,12 +326,31 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
     if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - width / 2;
     // Glyphs may reach out of their box by some way, never by a line's height.
     const QRect reach(left - height, y - height, width + 2 * height, 3 * height);
-    drawInside(reach, [&](QPainter& p) {
+    drawInside(reach, [&](QPainter& p, const QRect& piece) {
         p.save();
         if (m_bkMode == OPAQUE) p.fillRect(QRect(left, y, width, height), ToQColor(m_bkColor));
         p.setPen(ToQColor(m_textColor));
         if (laidOut) {
-            p.drawGlyphRun(QPointF(left, y + ascent), laidOut->glyphs);
+            // Leaves out the glyphs whose reach misses the piece, each piece drawing its own.
+            const QList<QPointF> at = laidOut->glyphs.positions();
+            const auto reaches = [&](qsizetype i) {
+                const qreal from = left + at[i].x() - height;
+                const qreal to = (i + 1 < at.size() ? left + at[i + 1].x() : left + width) + height;
+                return to > piece.left() && from < piece.right() + 1;
+            };
+            qsizetype first = 0, last = at.size();
+            while (first < last && !reaches(first))
+                ++first;
+            while (last > first && !reaches(last - 1))
+                --last;
+            if (first == 0 && last == at.size()) {
+                p.drawGlyphRun(QPointF(left, y + ascent), laidOut->glyphs);
+            } else if (first < last) {
+                QGlyphRun part = laidOut->glyphs;
+                part.setGlyphIndexes(laidOut->glyphs.glyphIndexes().mid(first, last - first));
+                part.setPositions(at.mid(first, last - first));
+                p.drawGlyphRun(QPointF(left, y + ascent), part);
+            }
         } else {
             p.setFont(font);
             p.drawText(QPoint(left, y + ascent), s);
