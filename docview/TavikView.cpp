@@ -9,6 +9,7 @@
 #include "engine/display.h"
 #include "engine/mapping.h"
 #include "engine/text.h"
+#include "framework/LineLayout.h"
 
 #include <QPainter>
 
@@ -29,6 +30,11 @@ constexpr int TextLineHeight = 18;
 CRect UnionOf(const CRect& a, const CRect& b) {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
+}
+
+CRect IntersectionOf(const CRect& a, const CRect& b) {
+    return CRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom));
 }
 
 // The rectangle of cell c (0 at the bottom left, counted along the rows) of the board.
@@ -195,18 +201,54 @@ void CTavikView::InvalidateSquare(int s) {
     InvalidateRect(&r, TRUE);
 }
 
+namespace {
+
+// What a line's glyphs reach in the client area: across its area, from a line above it to
+// two below (on small views a line starts above its area and lines overlap).
+CRect LineReach(const CTavikView::TextLine& line, const CRect& client) {
+    return IntersectionOf(CRect(line.area.left, line.at.y - TextLineHeight, line.area.right,
+                                line.at.y + 2 * TextLineHeight),
+                          client);
+}
+
+} // namespace
+
+// The invalid region takes in the three text areas; the screen repaints only what the
+// stretches of the lines whose glyphs changed reach of them, as it shows the rest already.
 void CTavikView::InvalidateTextAreas() {
-    CRect r;
-    GetTopLineRect(&r);
-    InvalidateRect(&r, TRUE);
-    GetLanePanelRect(&r);
-    InvalidateRect(&r, TRUE);
-    // Only the line of text at the top of the stretch under the board ever changes; the
-    // rest stays blank. Two lines' height leaves room for glyphs reaching below their line.
-    GetFenLineRect(&r);
-    CRect line = r;
-    line.bottom = std::min(r.bottom, r.top + 2 * TextLineHeight);
-    InvalidateRect(r, line, TRUE);
+    const CTavikDoc* doc = GetDocument();
+    const std::vector<TextLine> lines = TextLinesOf(doc ? doc->m_bitboard : 0);
+    CRect client, areas[3];
+    GetClientRect(&client);
+    GetTopLineRect(&areas[0]);
+    GetLanePanelRect(&areas[1]);
+    GetFenLineRect(&areas[2]);
+    const auto invalidate = [&](const CRect& mayChange) {
+        for (const CRect& area : areas)
+            InvalidateRect(area, mayChange, TRUE);
+    };
+    invalidate(CRect());
+    const QFont& font = TheApp().m_font.Font();
+    const bool samePlaces =
+        m_shownLines.size() == lines.size() &&
+        std::equal(lines.begin(), lines.end(), m_shownLines.begin(),
+                   [](const TextLine& l, const ShownLine& s) { return l.at == s.at; });
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const TextLine& line = lines[k];
+        const CRect reach = LineReach(line, client);
+        if (!samePlaces || !m_shownLines[k].text) {
+            // Lines that moved take their whole area, but for the blank stretch under the
+            // last line, which no line reaches.
+            invalidate(k + 1 == lines.size() ? reach : UnionOf(reach, line.area));
+            continue;
+        }
+        for (const auto& [from, to] : ChangedStretches(font, *m_shownLines[k].text, line.text))
+            invalidate(IntersectionOf(
+                CRect(line.at.x + from, reach.top, line.at.x + to, reach.bottom), reach));
+    }
+    m_shownLines.clear();
+    for (const TextLine& line : lines)
+        m_shownLines.push_back({line.at, line.text});
 }
 
 // Leaves out the cells where the board is drawn: their fills and copies cover them whole.
@@ -230,15 +272,13 @@ void CTavikView::OnDraw(CDC* dc) {
     DrawBoard(dc, word);
 }
 
-void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
-    dc->SetBkColor(RGB(255, 255, 255));
-    CFont* oldFont = dc->SelectObject(&TheApp().m_font);
+std::vector<CTavikView::TextLine> CTavikView::TextLinesOf(Bitboard word) const {
     CRect top, panel, fen;
     GetTopLineRect(&top);
     GetLanePanelRect(&panel);
     GetFenLineRect(&fen);
-    dc->TextOut(top.left, top.top, FormatTopLine(word));
-
+    std::vector<TextLine> lines;
+    lines.push_back({CPoint(top.left, top.top), FormatTopLine(word), top});
     const DataType type = GetDataType();
     const auto texts = LanePanelTexts(word, type);
     const int h = panel.Height();
@@ -251,12 +291,41 @@ void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
         case DT_SIMD8: y = panel.top + h / 16 - 6 + (n * h) / 8; break;
         default: break;
         }
-        dc->TextOut(panel.left, y, texts[k]);
+        lines.push_back({CPoint(panel.left, y), texts[k], panel});
     }
+    // Only the line of text at the top of the stretch under the board ever changes; the
+    // rest stays blank.
     const CTavikDoc* doc = GetDocument();
-    if (doc && doc->m_strLocalFen.size() > 8)
-        dc->TextOut(fen.left, fen.top, "Fen: " + doc->m_strLocalFen);
+    const bool hasFen = doc && doc->m_strLocalFen.size() > 8;
+    lines.push_back({CPoint(fen.left, fen.top), hasFen ? "Fen: " + doc->m_strLocalFen : "", fen});
+    return lines;
+}
+
+void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
+    dc->SetBkColor(RGB(255, 255, 255));
+    CFont* oldFont = dc->SelectObject(&TheApp().m_font);
+    const std::vector<TextLine> lines = TextLinesOf(word);
+    for (const TextLine& line : lines)
+        if (!line.text.empty()) dc->TextOut(line.at.x, line.at.y, line.text);
     dc->SelectObject(oldFont);
+    // A line painted whole shows its text now; one painted in part that had changed shows
+    // neither text (a paint of more than what was invalidated, such as an exposure).
+    if (m_shownLines.size() != lines.size()) m_shownLines.assign(lines.size(), {});
+    const auto& clip = dc->ClipRegion();
+    CRect client;
+    GetClientRect(&client);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const CRect reach = LineReach(lines[k], client);
+        ShownLine& shown = m_shownLines[k];
+        const bool whole = !clip || reach.IsRectEmpty() ||
+                           (*clip & QRect(reach.left, reach.top, reach.Width(), reach.Height())) ==
+                               QRegion(reach.left, reach.top, reach.Width(), reach.Height());
+        if (whole) {
+            shown = {lines[k].at, lines[k].text};
+        } else if (shown.at != lines[k].at || shown.text != lines[k].text) {
+            shown = {lines[k].at, std::nullopt};
+        }
+    }
 }
 
 int CTavikView::GetBoardFontHeight() const {

@@ -170,3 +170,44 @@ std::optional<LaidOutLine> LayOutLine(const QFont& font, std::string_view text) 
     if (!Known(t, text) && (!Learn(t, text) || !Known(t, text))) return std::nullopt;
     return FromTables(t, text);
 }
+
+std::vector<std::pair<int, int>> ChangedStretches(const QFont& font, std::string_view before,
+                                                  std::string_view after) {
+    if (before == after) return {};
+    const auto a = LayOutLine(font, before), b = LayOutLine(font, after);
+    if ((!a && !before.empty()) || (!b && !after.empty())) return {{INT_MIN / 2, INT_MAX / 2}};
+    const QList<quint32> ga = a ? a->glyphs.glyphIndexes() : QList<quint32>();
+    const QList<quint32> gb = b ? b->glyphs.glyphIndexes() : QList<quint32>();
+    const QList<QPointF> pa = a ? a->glyphs.positions() : QList<QPointF>();
+    const QList<QPointF> pb = b ? b->glyphs.positions() : QList<QPointF>();
+    const int wa = a ? a->width : 0, wb = b ? b->width : 0;
+    const int margin = std::max(a ? a->height : 0, b ? b->height : 0);
+    const auto end = [](const QList<QPointF>& p, int width, qsizetype i) {
+        return i + 1 < p.size() ? p[i + 1].x() : static_cast<qreal>(width);
+    };
+    std::vector<std::pair<int, int>> stretches;
+    const auto add = [&](qreal from, qreal to) {
+        const int l = static_cast<int>(std::floor(from)) - margin;
+        const int r = static_cast<int>(std::ceil(to)) + margin;
+        if (!stretches.empty() && l <= stretches.back().second) {
+            stretches.back().second = std::max(stretches.back().second, r);
+        } else {
+            stretches.emplace_back(l, r);
+        }
+    };
+    // Glyphs at the same positions in both lines differ one by one; from where the positions
+    // part, all up to the longer end differs.
+    const qsizetype common = std::min(pa.size(), pb.size());
+    qsizetype i = 0;
+    for (; i < common && pa[i] == pb[i]; ++i) {
+        const bool last = i + 1 == common;
+        const qreal ea = end(pa, wa, i), eb = end(pb, wb, i);
+        if (ga[i] != gb[i] || (last && ea != eb)) add(pa[i].x(), std::max(ea, eb));
+    }
+    if (i < pa.size() || i < pb.size()) {
+        const qreal from = std::min(i < pa.size() ? pa[i].x() : static_cast<qreal>(wa),
+                                    i < pb.size() ? pb[i].x() : static_cast<qreal>(wb));
+        add(from, std::max(wa, wb));
+    }
+    return stretches;
+}

@@ -18,6 +18,8 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct LaidOutLine {
     // The glyphs at their positions from the start of the line on its baseline.
@@ -29,3 +31,10 @@ struct LaidOutLine {
 
 // Lays out text (Latin-1) in font as one line; nothing where it is to be drawn as text.
 std::optional<LaidOutLine> LayOutLine(const QFont& font, std::string_view text);
+
+// The stretches of x, from the start of the line, outside which the line drawn as before and
+// as after (opaque box included) leaves the same pixels: the glyphs that differ in glyph or
+// position and a line's height around them for what their ink reaches. Nothing when the
+// lines are the same; one stretch over all where either is not laid out from the tables.
+std::vector<std::pair<int, int>> ChangedStretches(const QFont& font, std::string_view before,
+                                                  std::string_view after);

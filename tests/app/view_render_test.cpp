@@ -252,41 +252,82 @@ QImage unpainted(int width, int height, QImage::Format format = QImage::Format_R
 }
 
 // The screen repaints only what may change: the stretch under the board keeps its blank
-// part, which a paint of only the screen's region must leave as a full paint draws it,
-// with and without the line of text there, on views taller and wider than square.
+// part, and of the lines of text only the stretches whose glyphs changed are repainted. A
+// paint of only the screen's region must leave what a full paint draws, with and without the
+// line of text under the board, under every data type, on views taller and wider than square.
 TEST_F(ViewTest, TheScreenRegionLeavesTheSamePixelsAsAFullPaint) {
     const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     struct Step {
         Bitboard word;
         std::string fen;
     };
-    const Step steps[] = {{0x00FF00000000F00F, fen}, {0x00FF00000000F010, fen},
-                          {0x8000000000000001, ""},  {0x8000000000000002, "8/8/8/8/8/8/8/K6k"},
-                          {0xFFFFFFFFFFFFFFFF, fen}, {0, ""}};
+    std::vector<Step> steps = {{0x00FF00000000F00F, fen}, {0x00FF00000000F010, fen},
+                               {0x8000000000000001, ""},  {0x8000000000000002, "8/8/8/8/8/8/8/K6k"},
+                               {0xFFFFFFFFFFFFFFFF, fen}, {0, ""}};
+    for (const Bitboard w : randomWords(10, 0x5C2E)) {
+        steps.push_back({w, ""});
+        steps.push_back({w ^ (Bitboard{1} << (w % 64)), ""});
+    }
     for (const auto& [w, h] : {std::pair{300, 520}, std::pair{520, 300}, std::pair{60, 200}}) {
-        SCOPED_TRACE(testing::Message() << w << " x " << h);
-        view()->Widget()->resize(w, h);
-        setWord(0);
-        view()->GetDocument()->m_strLocalFen.clear();
-        QImage image = unpainted(w, h);
-        paintInto(view(), image);
-        for (std::size_t k = 0; k < std::size(steps); ++k) {
-            SCOPED_TRACE(k);
-            view()->ValidateAll();
-            view()->GetDocument()->m_strLocalFen = steps[k].fen;
-            view()->SetBitboard(steps[k].word);
-            const QRegion screen = view()->PendingScreenRegion();
-            EXPECT_TRUE((screen - view()->PendingInvalidRegion()).isEmpty());
-            paintInto(view(), image, screen);
-            ASSERT_EQ(image, plainDrawing(view(), w, h));
-        }
-        CRect below;
-        view()->GetFenLineRect(&below);
-        if (below.Height() > 100) {
-            EXPECT_LT(view()->PendingScreenRegion().boundingRect().bottom(), below.top + 40)
-                << "the blank stretch under the line of text is left out";
+        for (int type = DT_FLOAT; type <= DT_SIMD8; ++type) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << ", type " << type);
+            activeChild()->SetDataType(static_cast<DataType>(type));
+            view()->Widget()->resize(w, h);
+            setWord(0);
+            view()->GetDocument()->m_strLocalFen.clear();
+            QImage image = unpainted(w, h);
+            paintInto(view(), image);
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                SCOPED_TRACE(k);
+                view()->ValidateAll();
+                view()->GetDocument()->m_strLocalFen = steps[k].fen;
+                view()->SetBitboard(steps[k].word);
+                const QRegion screen = view()->PendingScreenRegion();
+                EXPECT_TRUE((screen - view()->PendingInvalidRegion()).isEmpty());
+                paintInto(view(), image, screen);
+                ASSERT_EQ(image, plainDrawing(view(), w, h));
+            }
+            CRect below;
+            view()->GetFenLineRect(&below);
+            if (below.Height() > 100) {
+                EXPECT_LT(view()->PendingScreenRegion().boundingRect().bottom(), below.top + 40)
+                    << "the blank stretch under the line of text is left out";
+            }
         }
     }
+}
+
+// One bit changed repaints, of the lines of text, only the changed stretch of the top line
+// and the line of the lane that holds the bit.
+TEST_F(ViewTest, OneChangedBitRepaintsOnlyTheTextThatChanged) {
+    activeChild()->SetDataType(DT_SIMD8);
+    view()->Widget()->resize(1400, 1000);
+    setWord(0x0102030405060708);
+    paint(1400, 1000);
+    view()->ValidateAll();
+    view()->ToggleSquare(60); // the top lane's high bit: 0x01 -> 0x11
+    CRect top, panel;
+    view()->GetTopLineRect(&top);
+    view()->GetLanePanelRect(&panel);
+    const QRegion screen = view()->PendingScreenRegion();
+    const QRect topLine =
+        (screen & QRect(top.left, top.top, top.Width(), top.Height())).boundingRect();
+    // "0x0102..." becomes "0x1102...": the third glyph and a line's height around it, then
+    // the count of bits and the double, from the 28th glyph on.
+    const QRegion inTop = screen & QRect(top.left, top.top, top.Width(), top.Height());
+    EXPECT_GE(inTop.rectCount(), 2) << "two stretches";
+    EXPECT_LT(inTop.boundingRect().left(), top.left + 40);
+    EXPECT_FALSE(inTop.contains(QPoint(top.left + 200, 5))) << "unchanged hex digits stay";
+    EXPECT_LE(topLine.width(), top.Width());
+    const QRect lanes =
+        (screen & QRect(panel.left, panel.top, panel.Width(), panel.Height())).boundingRect();
+    const auto lines = view()->TextLinesOf(view()->GetDocument()->m_bitboard);
+    const auto changed = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+        return l.text.find("17") != std::string::npos && l.area.left > 900;
+    });
+    ASSERT_NE(changed, lines.end());
+    EXPECT_GE(lanes.top(), changed->at.y - 18);
+    EXPECT_LE(lanes.bottom() + 1, changed->at.y + 36) << "one lane's line, not the panel";
 }
 
 // Also on small boards, whose cells are under 16 pixels: there the focus rectangle reaches
