@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,36 +138,43 @@ void FullWidgetRepaint(benchmark::State& state) {
 }
 BENCHMARK(FullWidgetRepaint)->Unit(benchmark::kMicrosecond);
 
-// Prints as the console does and keeps the real time of each benchmark, the median where
-// the runs are repeated, for the ratios.
+// Prints as the console does and keeps the real time of every run of each benchmark. The
+// runs are repeated in rounds, each round running every benchmark once in a random order, so
+// that a figure and its reference of the same round ran close together: the ratio is taken
+// round by round, and its median printed with the lowest and highest round.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    // Shows the aggregates of repeated runs and keeps each run.
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration) {
-                m_single[name] = run.GetAdjustedRealTime();
-            } else if (run.aggregate_name == "median") {
-                m_median[name] = run.GetAdjustedRealTime();
-            }
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
         }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     void PrintRatio(const std::string& figure, const std::string& reference) const {
-        const double f = timeOf(figure), r = timeOf(reference);
-        if (f <= 0 || r <= 0) return;
-        std::printf("%s: %.1f us, %.2fx %s (%.1f us)\n", figure.c_str(), f, f / r,
-                    reference.c_str(), r);
+        const auto f = m_times.find(figure), r = m_times.find(reference);
+        if (f == m_times.end() || r == m_times.end()) return;
+        std::vector<double> ratios;
+        for (std::size_t k = 0; k < std::min(f->second.size(), r->second.size()); ++k)
+            ratios.push_back(f->second[k] / r->second[k]);
+        if (ratios.empty()) return;
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%s: %.1f us, %.2fx %s (%.1f us); ratio over %zu rounds %.2f..%.2f\n",
+                    figure.c_str(), median(f->second), median(ratios), reference.c_str(),
+                    median(r->second), ratios.size(), ratios.front(), ratios.back());
     }
 
 private:
-    double timeOf(const std::string& name) const {
-        if (const auto it = m_median.find(name); it != m_median.end()) return it->second;
-        const auto it = m_single.find(name);
-        return it == m_single.end() ? 0 : it->second;
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
-    std::map<std::string, double> m_single, m_median;
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 // Milliseconds since this process started, from the kernel's start time of the process.
@@ -217,7 +225,17 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     g_view->Widget()->setFixedSize(1000, 1000);
     QApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
+    // Rounds of short runs in a random order unless the command line says otherwise (the
+    // flags given come after these and win).
+    std::vector<char*> args{argv[0]};
+    std::string rounds = "--benchmark_repetitions=15",
+                shuffled = "--benchmark_enable_random_interleaving=true",
+                shortRuns = "--benchmark_min_time=0.05";
+    for (std::string* flag : {&rounds, &shuffled, &shortRuns})
+        args.push_back(flag->data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -223,11 +223,11 @@ void CTavikView::InvalidateTextAreas() {
     GetTopLineRect(&areas[0]);
     GetLanePanelRect(&areas[1]);
     GetFenLineRect(&areas[2]);
-    const auto invalidate = [&](const CRect& mayChange) {
-        for (const CRect& area : areas)
-            InvalidateRect(area, mayChange, TRUE);
+    // Gathers what the screen repaints, to hand it over at once.
+    QRegion screen;
+    const auto invalidate = [&](const CRect& r) {
+        if (!r.IsRectEmpty()) screen += QRect(r.left, r.top, r.Width(), r.Height());
     };
-    invalidate(CRect());
     const QFont& font = TheApp().m_font.Font();
     const bool samePlaces =
         m_shownLines.size() == lines.size() &&
@@ -246,6 +246,8 @@ void CTavikView::InvalidateTextAreas() {
             invalidate(IntersectionOf(
                 CRect(line.at.x + from, reach.top, line.at.x + to, reach.bottom), reach));
     }
+    for (const CRect& area : areas)
+        InvalidateRect(area, screen, TRUE);
     m_shownLines.clear();
     for (const TextLine& line : lines)
         m_shownLines.push_back({line.at, line.text});

@@ -68,7 +68,7 @@ public:
     // Adds the rectangle to the pending invalid region but has the screen repaint only the
     // part that may change, for a caller that knows the rest already shows what a paint
     // would draw there (a large blank stretch under one line of text).
-    void InvalidateRect(const CRect& rect, const CRect& mayChange, BOOL erase = TRUE);
+    void InvalidateRect(const CRect& rect, const QRegion& mayChange, BOOL erase = TRUE);
     // Paints the pending region now instead of at the next paint pass.
     void UpdateWindow();
     // What the next paint will repaint (tests read it; a paint clears it).
