@@ -186,7 +186,11 @@ void CDC::drawInside(const QRect& r, Step step) {
         }
     };
     if (!m_clip || m_shadow) {
-        draw([&](QPainter& p) { run(p, r); });
+        // Unclipped, the piece is what of r lies on the device.
+        const QPaintDevice* device = m_painter->device();
+        const QRect onDevice = m_painter->worldTransform().inverted().mapRect(
+            QRect(0, 0, device->width(), device->height()));
+        draw([&](QPainter& p) { run(p, r & onDevice); });
         return;
     }
     for (const QRect& c : *m_clip) {
@@ -198,39 +202,9 @@ void CDC::drawInside(const QRect& r, Step step) {
     }
 }
 
-// Qt hands a fill of more than a few dozen rows to its threads in bands; on a narrow
-// rectangle (a margin beside the board) that hand-over costs several times what writing the
-// pixels does. Such a fill goes straight into the image painted, where it is an image of
-// ours at whole pixels that nobody else shares, within the clip and the paint's own area.
-bool CDC::fillDirectly(const QRect& r, COLORREF c) {
-    constexpr int NarrowColumns = 64;
-    if (m_copyFormat == QImage::Format_Invalid || m_shadow || r.height() <= ThreadlessRows ||
-        r.width() > NarrowColumns)
-        return false;
-    const QTransform toDevice = m_painter->deviceTransform();
-    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
-        toDevice.dy() != std::floor(toDevice.dy()))
-        return false;
-    QPaintEngine* engine = m_painter->paintEngine();
-    auto* image = static_cast<QImage*>(engine->paintDevice());
-    if (!image->isDetached()) return false;
-    const QPoint offset(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
-    QRegion area = (m_clip ? *m_clip & r : QRegion(r)).translated(offset) & image->rect();
-    if (const QRegion system = engine->systemClip(); !system.isEmpty()) area &= system;
-    const QRgb pixel = 0xFF000000u | qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    for (const QRect& piece : area)
-        for (int y = piece.top(); y <= piece.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + piece.left(), piece.width(),
-                        pixel);
-    return true;
-}
-
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     if (r.IsRectEmpty()) return;
     const QRect q(r.left, r.top, r.Width(), r.Height());
-    if (fillDirectly(q, c)) return;
     drawInside(q, [&](QPainter& p) { p.fillRect(q, ToQColor(c)); });
 }
 

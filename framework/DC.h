@@ -144,8 +144,6 @@ public:
 
 private:
     QFont currentQFont() const;
-    // Fills a tall narrow rectangle by writing the image's pixels; false where it cannot.
-    bool fillDirectly(const QRect& r, COLORREF c);
     // Runs a drawing step on the device and on the shadow page, if there is one.
     template <typename Step>
     void draw(Step step);
