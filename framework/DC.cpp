@@ -338,9 +338,8 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
             // Leaves out the glyphs whose reach misses the piece, each piece drawing its own.
             const QList<QPointF> at = laidOut->glyphs.positions();
             const auto reaches = [&](qsizetype i) {
-                const qreal from = left + at[i].x() - height;
-                const qreal to = (i + 1 < at.size() ? left + at[i + 1].x() : left + width) + height;
-                return to > piece.left() && from < piece.right() + 1;
+                const auto& [from, to] = laidOut->ink[static_cast<std::size_t>(i)];
+                return left + to > piece.left() && left + from < piece.right() + 1;
             };
             qsizetype first = 0, last = at.size();
             while (first < last && !reaches(first))

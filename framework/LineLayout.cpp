@@ -28,6 +28,8 @@ struct FontTables {
     int ascent = 0, height = 0;
     std::array<quint32, Count> glyph{};
     std::array<bool, Count> glyphKnown{};
+    // The reach of each glyph's ink from its origin, in whole pixels.
+    std::array<std::pair<int, int>, Count> ink{};
     std::array<std::int32_t, Count> lastAdvance;
     std::vector<std::int32_t> pairAdvance;
 
@@ -83,13 +85,18 @@ int RoundUnits(std::int64_t units) { return static_cast<int>((units + 32) >> 6);
 LaidOutLine FromTables(FontTables& t, std::string_view text) {
     QList<quint32> glyphs;
     QList<QPointF> positions;
+    std::vector<std::pair<int, int>> ink;
+    ink.reserve(text.size());
     glyphs.reserve(static_cast<qsizetype>(text.size()));
     positions.reserve(static_cast<qsizetype>(text.size()));
     std::int64_t x = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int c = static_cast<unsigned char>(text[i]);
-        glyphs.push_back(t.glyph[static_cast<std::size_t>(c - First)]);
+        const auto k = static_cast<std::size_t>(c - First);
+        glyphs.push_back(t.glyph[k]);
         positions.push_back(QPointF(static_cast<qreal>(x) / 64, 0));
+        const int origin = static_cast<int>(x >> 6);
+        ink.emplace_back(origin + t.ink[k].first, origin + 1 + t.ink[k].second);
         x += i + 1 < text.size() ? t.pair(c, static_cast<unsigned char>(text[i + 1]))
                                  : t.lastAdvance[static_cast<std::size_t>(c - First)];
     }
@@ -97,6 +104,7 @@ LaidOutLine FromTables(FontTables& t, std::string_view text) {
     line.glyphs.setRawFont(t.raw);
     line.glyphs.setGlyphIndexes(glyphs);
     line.glyphs.setPositions(positions);
+    line.ink = std::move(ink);
     line.width = RoundUnits(x);
     line.ascent = t.ascent;
     line.height = t.height;
@@ -139,6 +147,11 @@ bool Learn(FontTables& t, std::string_view text) {
         const int c = static_cast<unsigned char>(text[i]);
         const auto k = static_cast<std::size_t>(c - First);
         t.glyph[k] = glyphs[static_cast<qsizetype>(i)];
+        if (!t.glyphKnown[k]) {
+            const QRectF box = t.raw.boundingRect(t.glyph[k]);
+            t.ink[k] = {static_cast<int>(std::floor(box.left())) - 1,
+                        static_cast<int>(std::ceil(box.right())) + 1};
+        }
         t.glyphKnown[k] = true;
         const qreal next = i + 1 < text.size() ? positions[static_cast<qsizetype>(i + 1)].x()
                                                : line.horizontalAdvance();
@@ -176,38 +189,37 @@ std::vector<std::pair<int, int>> ChangedStretches(const QFont& font, std::string
     if (before == after) return {};
     const auto a = LayOutLine(font, before), b = LayOutLine(font, after);
     if ((!a && !before.empty()) || (!b && !after.empty())) return {{INT_MIN / 2, INT_MAX / 2}};
-    const QList<quint32> ga = a ? a->glyphs.glyphIndexes() : QList<quint32>();
-    const QList<quint32> gb = b ? b->glyphs.glyphIndexes() : QList<quint32>();
-    const QList<QPointF> pa = a ? a->glyphs.positions() : QList<QPointF>();
-    const QList<QPointF> pb = b ? b->glyphs.positions() : QList<QPointF>();
-    const int wa = a ? a->width : 0, wb = b ? b->width : 0;
-    const int margin = std::max(a ? a->height : 0, b ? b->height : 0);
-    const auto end = [](const QList<QPointF>& p, int width, qsizetype i) {
-        return i + 1 < p.size() ? p[i + 1].x() : static_cast<qreal>(width);
-    };
+    const LaidOutLine none;
+    const LaidOutLine& la = a ? *a : none;
+    const LaidOutLine& lb = b ? *b : none;
+    const QList<quint32> ga = la.glyphs.glyphIndexes(), gb = lb.glyphs.glyphIndexes();
+    const QList<QPointF> pa = la.glyphs.positions(), pb = lb.glyphs.positions();
     std::vector<std::pair<int, int>> stretches;
-    const auto add = [&](qreal from, qreal to) {
-        const int l = static_cast<int>(std::floor(from)) - margin;
-        const int r = static_cast<int>(std::ceil(to)) + margin;
-        if (!stretches.empty() && l <= stretches.back().second) {
-            stretches.back().second = std::max(stretches.back().second, r);
+    const auto add = [&](int from, int to) {
+        if (!stretches.empty() && from <= stretches.back().second) {
+            stretches.back().second = std::max(stretches.back().second, to);
         } else {
-            stretches.emplace_back(l, r);
+            stretches.emplace_back(from, to);
         }
     };
-    // Glyphs at the same positions in both lines differ one by one; from where the positions
-    // part, all up to the longer end differs.
+    // Glyphs at the same positions in both lines differ one by one, by their ink; from where
+    // the positions part, all up to the longer end differs, the opaque box's end included.
     const qsizetype common = std::min(pa.size(), pb.size());
     qsizetype i = 0;
     for (; i < common && pa[i] == pb[i]; ++i) {
-        const bool last = i + 1 == common;
-        const qreal ea = end(pa, wa, i), eb = end(pb, wb, i);
-        if (ga[i] != gb[i] || (last && ea != eb)) add(pa[i].x(), std::max(ea, eb));
+        const auto k = static_cast<std::size_t>(i);
+        if (ga[i] != gb[i])
+            add(std::min(la.ink[k].first, lb.ink[k].first),
+                std::max(la.ink[k].second, lb.ink[k].second));
     }
-    if (i < pa.size() || i < pb.size()) {
-        const qreal from = std::min(i < pa.size() ? pa[i].x() : static_cast<qreal>(wa),
-                                    i < pb.size() ? pb[i].x() : static_cast<qreal>(wb));
-        add(from, std::max(wa, wb));
+    if (i < pa.size() || i < pb.size() || la.width != lb.width) {
+        int from = std::min(la.width, lb.width), to = std::max(la.width, lb.width);
+        for (const LaidOutLine* l : {&la, &lb})
+            for (std::size_t k = static_cast<std::size_t>(i); k < l->ink.size(); ++k) {
+                from = std::min(from, l->ink[k].first);
+                to = std::max(to, l->ink[k].second);
+            }
+        add(from, to);
     }
     return stretches;
 }

@@ -24,6 +24,9 @@
 struct LaidOutLine {
     // The glyphs at their positions from the start of the line on its baseline.
     QGlyphRun glyphs;
+    // How far each glyph's ink reaches, from the start of the line, a pixel to spare for
+    // the smoothing of its edges.
+    std::vector<std::pair<int, int>> ink;
     int width = 0;
     int ascent = 0;
     int height = 0;

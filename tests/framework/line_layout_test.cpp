@@ -116,4 +116,54 @@ TEST(LineLayout, LinesFromTheTablesDrawThePixelsOfShapedText) {
     }
 }
 
+// A line drawn over another and repainted only within the stretches that changed leaves
+// what drawing it alone leaves: over pairs of lines alike in part (one digit, a few digits,
+// the tail, another length) and unlike, opaque, in fixed and proportional faces.
+TEST(LineLayout, RepaintingTheChangedStretchesLeavesTheNewLine) {
+    const auto lines = sampleLines();
+    std::mt19937_64 rng(0x57E7);
+    for (const auto& [face, fixed] : {std::pair{"Tahoma", true}, std::pair{"DejaVu Sans", false}}) {
+        SCOPED_TRACE(face);
+        CFont font = makeFont(face, 16, 0, fixed);
+        const QFontMetrics fm(font.Font());
+        for (int k = 0; k < 400; ++k) {
+            const std::string& before = lines[rng() % lines.size()];
+            std::string after = before;
+            switch (k % 4) {
+            case 0: after = lines[rng() % lines.size()]; break;
+            case 1:
+                if (!after.empty())
+                    after[rng() % after.size()] = static_cast<char>('0' + rng() % 10);
+                break;
+            case 2: after = after.substr(0, rng() % (after.size() + 1)) + "1.25e-300"; break;
+            default:
+                for (int n = 0; n < 3 && !after.empty(); ++n)
+                    after[rng() % after.size()] = static_cast<char>(0x20 + rng() % 95);
+            }
+            SCOPED_TRACE(testing::Message() << "\"" << before << "\" -> \"" << after << "\"");
+            const int width =
+                2 * std::max(fm.horizontalAdvance(QString::fromLatin1(before.c_str())),
+                             fm.horizontalAdvance(QString::fromLatin1(after.c_str()))) +
+                60;
+            const int x = 20, y = fm.height();
+            const auto paint = [&](QImage& image, const std::string& line, const QRegion& clip) {
+                QPainter painter(&image);
+                if (!clip.isEmpty()) painter.setClipRegion(clip);
+                CDC dc(&painter);
+                dc.SelectObject(&font);
+                dc.FillSolidRect(CRect(0, 0, width, 3 * fm.height()), RGB(255, 255, 255));
+                dc.TextOut(x, y, line);
+            };
+            QImage image(width, 3 * fm.height(), QImage::Format_RGB32), fresh = image;
+            paint(image, before, QRegion());
+            QRegion stretches;
+            for (const auto& [from, to] : ChangedStretches(font.Font(), before, after))
+                stretches += QRect(x + from, 0, to - from, 3 * fm.height()) & image.rect();
+            if (!stretches.isEmpty()) paint(image, after, stretches);
+            paint(fresh, after, QRegion());
+            ASSERT_EQ(image, fresh);
+        }
+    }
+}
+
 } // namespace
