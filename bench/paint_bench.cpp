@@ -1,9 +1,10 @@
 // Paint timings of one board view under the offscreen platform: a full repaint of a
 // 1000 x 1000 client area with discs on all 64 squares, and the repaint after one square
-// changed (its cell and the three text areas only). Each is also run with every drawing
-// made through the drawing calls (no cell copied from an image), and beside its floor, the
-// same pixels filled and copied from an image drawn beforehand; the closing lines print
-// each figure as a ratio to its reference and to its floor.
+// changed (its cell and the changed stretches of the three text areas). Each is also run
+// with every drawing made through the drawing calls (no cell copied from an image, no line
+// laid out from tables), and beside its floor: the same invalid region filled and copied
+// from an image drawn beforehand (for the full repaint, one fill and one copy of the
+// board). The closing lines print each figure as a ratio to its reference and its floor.
 #include "docview/TavikDoc.h"
 #include "docview/TavikView.h"
 #include "frames/ChildFrame.h"
@@ -49,7 +50,8 @@ void FullRepaintDrawn(benchmark::State& state) { fullRepaint(state, false); }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRepaintDrawn)->Unit(benchmark::kMicrosecond);
 
-// The paint after one square changed, into an image clipped to what the change invalidated.
+// The paint after one square changed, into an image clipped to what the screen repaints of
+// what the change invalidated.
 void oneSquarePaint(benchmark::State& state, bool copy) {
     g_view->GetDocument()->m_bitboard = ~Bitboard{0};
     QImage image(1000, 1000, QImage::Format_RGB32);
