@@ -45,8 +45,10 @@ struct FontTables {
     }
 };
 
+// Kept on the heap and never destroyed: fonts destroyed among the static objects at exit
+// would reach into Qt's font cache after it is gone (as when the X connection breaks).
 FontTables& TablesOf(const QFont& font) {
-    static std::list<FontTables> recent;
+    static auto& recent = *new std::list<FontTables>;
     constexpr std::size_t MaxFonts = 8;
     auto it = std::find_if(recent.begin(), recent.end(),
                            [&](const FontTables& t) { return t.font == font; });
