@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +33,9 @@ struct FontTables {
     std::array<std::pair<int, int>, Count> ink{};
     std::array<std::int32_t, Count> lastAdvance;
     std::vector<std::int32_t> pairAdvance;
+    // The lines laid out last: a line is laid out to compare it and again to draw it.
+    std::array<std::pair<std::string, LaidOutLine>, 4> recentLines;
+    std::size_t nextRecent = 0;
 
     explicit FontTables(const QFont& f)
         : font(f), pairAdvance(static_cast<std::size_t>(Count * Count), Unknown) {
@@ -182,8 +186,13 @@ bool Plain(const QFont& font) {
 std::optional<LaidOutLine> LayOutLine(const QFont& font, std::string_view text) {
     if (text.empty() || !Plain(font) || !Printable(text)) return std::nullopt;
     FontTables& t = TablesOf(font);
+    for (const auto& [line, laidOut] : t.recentLines)
+        if (line == text) return laidOut;
     if (!Known(t, text) && (!Learn(t, text) || !Known(t, text))) return std::nullopt;
-    return FromTables(t, text);
+    auto& slot = t.recentLines[t.nextRecent];
+    t.nextRecent = (t.nextRecent + 1) % t.recentLines.size();
+    slot = {std::string(text), FromTables(t, text)};
+    return slot.second;
 }
 
 std::vector<std::pair<int, int>> ChangedStretches(const QFont& font, std::string_view before,
