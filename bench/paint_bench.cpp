@@ -1,9 +1,10 @@
 // Paint timings of one board view under the offscreen platform: a full repaint of a
 // 1000 x 1000 client area with discs on all 64 squares, and the repaint after one square
-// changed (its cell and the three text areas only). Each is also run with every drawing
-// made through the drawing calls (no cell copied from an image), and beside its floor, the
-// same pixels filled and copied from an image drawn beforehand; the closing lines print
-// each figure as a ratio to its reference and to its floor.
+// changed (its cell and the changed stretches of the three text areas). Each is also run
+// with every drawing made through the drawing calls (no cell copied from an image, no line
+// laid out from tables), and beside its floor: the same invalid region filled and copied
+// from an image drawn beforehand (for the full repaint, one fill and one copy of the
+// board). The closing lines print each figure as a ratio to its reference and its floor.
 #include "docview/TavikDoc.h"
 #include "docview/TavikView.h"
 #include "frames/ChildFrame.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +37,12 @@ CTavikView* g_view = nullptr;
 void fullRepaint(benchmark::State& state, bool copy) {
     g_view->GetDocument()->m_bitboard = ~Bitboard{0};
     QImage image(1000, 1000, QImage::Format_RGB32);
+    image.fill(Qt::white);
     for (auto _ : state) {
-        image.fill(Qt::white);
         QPainter painter(&image);
         CDC dc(&painter);
         dc.SetCopyDrawings(copy);
-        g_view->OnDraw(&dc);
+        g_view->PaintClipped(&dc);
     }
 }
 void FullRepaint(benchmark::State& state) { fullRepaint(state, true); }
@@ -48,7 +50,8 @@ void FullRepaintDrawn(benchmark::State& state) { fullRepaint(state, false); }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRepaintDrawn)->Unit(benchmark::kMicrosecond);
 
-// The paint after one square changed, into an image clipped to what the change invalidated.
+// The paint after one square changed, into an image clipped to what the screen repaints of
+// what the change invalidated.
 void oneSquarePaint(benchmark::State& state, bool copy) {
     g_view->GetDocument()->m_bitboard = ~Bitboard{0};
     QImage image(1000, 1000, QImage::Format_RGB32);
@@ -58,13 +61,11 @@ void oneSquarePaint(benchmark::State& state, bool copy) {
         g_view->ValidateAll();
         g_view->ToggleSquare(s);
         s = (s + 7) & 63;
-        const QRegion region = g_view->PendingInvalidRegion();
         QPainter painter(&image);
-        painter.setClipRegion(region);
-        painter.fillRect(region.boundingRect(), Qt::white);
+        painter.setClipRegion(g_view->PendingScreenRegion());
         CDC dc(&painter);
         dc.SetCopyDrawings(copy);
-        g_view->OnDraw(&dc);
+        g_view->PaintClipped(&dc);
     }
     g_view->ValidateAll();
 }
@@ -139,36 +140,43 @@ void FullWidgetRepaint(benchmark::State& state) {
 }
 BENCHMARK(FullWidgetRepaint)->Unit(benchmark::kMicrosecond);
 
-// Prints as the console does and keeps the real time of each benchmark, the median where
-// the runs are repeated, for the ratios.
+// Prints as the console does and keeps the real time of every run of each benchmark. The
+// runs are repeated in rounds, each round running every benchmark once in a random order, so
+// that a figure and its reference of the same round ran close together: the ratio is taken
+// round by round, and its median printed with the lowest and highest round.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    // Shows the aggregates of repeated runs and keeps each run.
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration) {
-                m_single[name] = run.GetAdjustedRealTime();
-            } else if (run.aggregate_name == "median") {
-                m_median[name] = run.GetAdjustedRealTime();
-            }
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
         }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     void PrintRatio(const std::string& figure, const std::string& reference) const {
-        const double f = timeOf(figure), r = timeOf(reference);
-        if (f <= 0 || r <= 0) return;
-        std::printf("%s: %.1f us, %.2fx %s (%.1f us)\n", figure.c_str(), f, f / r,
-                    reference.c_str(), r);
+        const auto f = m_times.find(figure), r = m_times.find(reference);
+        if (f == m_times.end() || r == m_times.end()) return;
+        std::vector<double> ratios;
+        for (std::size_t k = 0; k < std::min(f->second.size(), r->second.size()); ++k)
+            ratios.push_back(f->second[k] / r->second[k]);
+        if (ratios.empty()) return;
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%s: %.1f us, %.2fx %s (%.1f us); ratio over %zu rounds %.2f..%.2f\n",
+                    figure.c_str(), median(f->second), median(ratios), reference.c_str(),
+                    median(r->second), ratios.size(), ratios.front(), ratios.back());
     }
 
 private:
-    double timeOf(const std::string& name) const {
-        if (const auto it = m_median.find(name); it != m_median.end()) return it->second;
-        const auto it = m_single.find(name);
-        return it == m_single.end() ? 0 : it->second;
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
-    std::map<std::string, double> m_single, m_median;
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 // Milliseconds since this process started, from the kernel's start time of the process.
@@ -219,7 +227,17 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     g_view->Widget()->setFixedSize(1000, 1000);
     QApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
+    // Rounds of short runs in a random order unless the command line says otherwise (the
+    // flags given come after these and win).
+    std::vector<char*> args{argv[0]};
+    std::string rounds = "--benchmark_repetitions=15",
+                shuffled = "--benchmark_enable_random_interleaving=true",
+                shortRuns = "--benchmark_min_time=0.05";
+    for (std::string* flag : {&rounds, &shuffled, &shortRuns})
+        args.push_back(flag->data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

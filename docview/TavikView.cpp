@@ -9,6 +9,7 @@
 #include "engine/display.h"
 #include "engine/mapping.h"
 #include "engine/text.h"
+#include "framework/LineLayout.h"
 
 #include <QPainter>
 
@@ -31,12 +32,29 @@ CRect UnionOf(const CRect& a, const CRect& b) {
                  std::max(a.bottom, b.bottom));
 }
 
+CRect IntersectionOf(const CRect& a, const CRect& b) {
+    return CRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom));
+}
+
 // The rectangle of cell c (0 at the bottom left, counted along the rows) of the board.
 CRect CellRectOf(const CRect& board, int c) {
     const int cw = board.Width() / 8, ch = board.Height() / 8;
     const int x = c & 7, y = 7 - (c >> 3);
     return CRect(board.left + x * cw, board.top + y * ch, board.left + (x + 1) * cw,
                  board.top + (y + 1) * ch);
+}
+
+// Whether a board of this rectangle is drawn: a client area this small leaves no room for
+// a cell or a legible label.
+bool BoardIsDrawn(const CRect& board, int fontHeight) {
+    return board.Height() >= 8 && board.Width() >= 8 && fontHeight >= 1;
+}
+
+// The rectangle the 64 cells cover, short of the strips that whole cells leave over.
+CRect CellsRectOf(const CRect& board) {
+    return CRect(board.left, board.top, board.left + board.Width() / 8 * 8,
+                 board.top + board.Height() / 8 * 8);
 }
 
 CRect FocusRectOf(const CRect& cell) {
@@ -183,18 +201,71 @@ void CTavikView::InvalidateSquare(int s) {
     InvalidateRect(&r, TRUE);
 }
 
+namespace {
+
+// What a line's glyphs reach in the client area: across its area, from a line above it to
+// two below (on small views a line starts above its area and lines overlap).
+CRect LineReach(const CTavikView::TextLine& line, const CRect& client) {
+    return IntersectionOf(CRect(line.area.left, line.at.y - TextLineHeight, line.area.right,
+                                line.at.y + 2 * TextLineHeight),
+                          client);
+}
+
+} // namespace
+
+// The invalid region takes in the three text areas; the screen repaints only what the
+// stretches of the lines whose glyphs changed reach of them, as it shows the rest already.
 void CTavikView::InvalidateTextAreas() {
-    CRect r;
-    GetTopLineRect(&r);
-    InvalidateRect(&r, TRUE);
-    GetLanePanelRect(&r);
-    InvalidateRect(&r, TRUE);
-    // Only the line of text at the top of the stretch under the board ever changes; the
-    // rest stays blank. Two lines' height leaves room for glyphs reaching below their line.
-    GetFenLineRect(&r);
-    CRect line = r;
-    line.bottom = std::min(r.bottom, r.top + 2 * TextLineHeight);
-    InvalidateRect(r, line, TRUE);
+    const CTavikDoc* doc = GetDocument();
+    const std::vector<TextLine> lines = TextLinesOf(doc ? doc->m_bitboard : 0);
+    CRect client, areas[3];
+    GetClientRect(&client);
+    GetTopLineRect(&areas[0]);
+    GetLanePanelRect(&areas[1]);
+    GetFenLineRect(&areas[2]);
+    // Gathers what the screen repaints, to hand it over at once.
+    QRegion screen;
+    const auto invalidate = [&](const CRect& r) {
+        if (!r.IsRectEmpty()) screen += QRect(r.left, r.top, r.Width(), r.Height());
+    };
+    const QFont& font = TheApp().m_font.Font();
+    const bool samePlaces =
+        m_shownLines.size() == lines.size() &&
+        std::equal(lines.begin(), lines.end(), m_shownLines.begin(),
+                   [](const TextLine& l, const ShownLine& s) { return l.at == s.at; });
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const TextLine& line = lines[k];
+        const CRect reach = LineReach(line, client);
+        if (!samePlaces || !m_shownLines[k].text) {
+            // Lines that moved take their whole area, but for the blank stretch under the
+            // last line, which no line reaches.
+            invalidate(k + 1 == lines.size() ? reach : UnionOf(reach, line.area));
+            continue;
+        }
+        for (const auto& [from, to] : ChangedStretches(font, *m_shownLines[k].text, line.text))
+            invalidate(IntersectionOf(
+                CRect(line.at.x + from, reach.top, line.at.x + to, reach.bottom), reach));
+    }
+    for (const CRect& area : areas)
+        InvalidateRect(area, screen, TRUE);
+    m_shownLines.clear();
+    for (const TextLine& line : lines)
+        m_shownLines.push_back({line.at, line.text});
+}
+
+// Leaves out the cells where the board is drawn: their fills and copies cover them whole.
+BOOL CTavikView::OnEraseBkgnd(CDC* dc) {
+    CRect client, board;
+    GetClientRect(&client);
+    GetBoardRect(&board);
+    QRegion area = dc->ClipRegion().value_or(
+        QRegion(client.left, client.top, client.Width(), client.Height()));
+    if (BoardIsDrawn(board, GetBoardFontHeight())) {
+        const CRect cells = CellsRectOf(board);
+        area -= QRect(cells.left, cells.top, cells.Width(), cells.Height());
+    }
+    dc->FillRegion(area, m_bkColor);
+    return TRUE;
 }
 
 void CTavikView::OnDraw(CDC* dc) {
@@ -203,15 +274,13 @@ void CTavikView::OnDraw(CDC* dc) {
     DrawBoard(dc, word);
 }
 
-void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
-    dc->SetBkColor(RGB(255, 255, 255));
-    CFont* oldFont = dc->SelectObject(&TheApp().m_font);
+std::vector<CTavikView::TextLine> CTavikView::TextLinesOf(Bitboard word) const {
     CRect top, panel, fen;
     GetTopLineRect(&top);
     GetLanePanelRect(&panel);
     GetFenLineRect(&fen);
-    dc->TextOut(top.left, top.top, FormatTopLine(word));
-
+    std::vector<TextLine> lines;
+    lines.push_back({CPoint(top.left, top.top), FormatTopLine(word), top});
     const DataType type = GetDataType();
     const auto texts = LanePanelTexts(word, type);
     const int h = panel.Height();
@@ -224,12 +293,41 @@ void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
         case DT_SIMD8: y = panel.top + h / 16 - 6 + (n * h) / 8; break;
         default: break;
         }
-        dc->TextOut(panel.left, y, texts[k]);
+        lines.push_back({CPoint(panel.left, y), texts[k], panel});
     }
+    // Only the line of text at the top of the stretch under the board ever changes; the
+    // rest stays blank.
     const CTavikDoc* doc = GetDocument();
-    if (doc && doc->m_strLocalFen.size() > 8)
-        dc->TextOut(fen.left, fen.top, "Fen: " + doc->m_strLocalFen);
+    const bool hasFen = doc && doc->m_strLocalFen.size() > 8;
+    lines.push_back({CPoint(fen.left, fen.top), hasFen ? "Fen: " + doc->m_strLocalFen : "", fen});
+    return lines;
+}
+
+void CTavikView::DrawTextLines(CDC* dc, Bitboard word) {
+    dc->SetBkColor(RGB(255, 255, 255));
+    CFont* oldFont = dc->SelectObject(&TheApp().m_font);
+    const std::vector<TextLine> lines = TextLinesOf(word);
+    for (const TextLine& line : lines)
+        if (!line.text.empty()) dc->TextOut(line.at.x, line.at.y, line.text);
     dc->SelectObject(oldFont);
+    // A line painted whole shows its text now; one painted in part that had changed shows
+    // neither text (a paint of more than what was invalidated, such as an exposure).
+    if (m_shownLines.size() != lines.size()) m_shownLines.assign(lines.size(), {});
+    const auto& clip = dc->ClipRegion();
+    CRect client;
+    GetClientRect(&client);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const CRect reach = LineReach(lines[k], client);
+        ShownLine& shown = m_shownLines[k];
+        const bool whole = !clip || reach.IsRectEmpty() ||
+                           (*clip & QRect(reach.left, reach.top, reach.Width(), reach.Height())) ==
+                               QRegion(reach.left, reach.top, reach.Width(), reach.Height());
+        if (whole) {
+            shown = {lines[k].at, lines[k].text};
+        } else if (shown.at != lines[k].at || shown.text != lines[k].text) {
+            shown = {lines[k].at, std::nullopt};
+        }
+    }
 }
 
 int CTavikView::GetBoardFontHeight() const {
@@ -258,8 +356,7 @@ CFont* CTavikView::SelectBoardFont(CDC* dc) {
 void CTavikView::DrawBoard(CDC* dc, Bitboard word) {
     CRect board;
     GetBoardRect(&board);
-    // A client area this small leaves no room for a cell or a legible label.
-    if (board.Height() < 8 || board.Width() < 8 || GetBoardFontHeight() < 1) return;
+    if (!BoardIsDrawn(board, GetBoardFontHeight())) return;
     CFont* oldFont = SelectBoardFont(dc);
     const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
     for (int s = 0; s < 64; ++s) {

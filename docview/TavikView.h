@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CChildFrame;
 class CTavikDoc;
@@ -47,7 +48,16 @@ public:
     void InvalidateChanges(Bitboard changed);
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 
+    BOOL OnEraseBkgnd(CDC* dc) override;
     void OnDraw(CDC* dc) override;
+    // A line of text of the view: where it is drawn, what it says (empty: nothing drawn) and
+    // the area of the view it belongs to.
+    struct TextLine {
+        CPoint at;
+        std::string text;
+        CRect area;
+    };
+    std::vector<TextLine> TextLinesOf(Bitboard word) const;
     void DrawTextLines(CDC* dc, Bitboard word);
     void DrawBoard(CDC* dc, Bitboard word);
     void DrawSquare(CDC* dc, int s, bool set);
@@ -111,6 +121,13 @@ protected:
 private:
     // The board font last made, kept for the next paint at the same height.
     CFont m_fontBoardMade;
+    // What the screen shows of each line of text, once the pending paint is done; no text
+    // where a paint drew part of a line that had changed.
+    struct ShownLine {
+        CPoint at;
+        std::optional<std::string> text;
+    };
+    std::vector<ShownLine> m_shownLines;
 
     // Runs the word operation of one of OperationCommands.
     void OnOperation(UINT id);

@@ -1,5 +1,7 @@
 #include "DC.h"
 
+#include "LineLayout.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -139,7 +142,11 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
     m_copyDrawings = m_copyFormat != QImage::Format_Invalid;
 }
 
-CDC::~CDC() = default;
+// Hands the painter back with the clip it came with.
+CDC::~CDC() {
+    if (m_pieceClipped && m_clip && m_painter->isActive())
+        m_painter->setClipRegion(*m_clip, Qt::ReplaceClip);
+}
 
 template <typename Step>
 void CDC::draw(Step step) {
@@ -168,23 +175,46 @@ UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 // cell holds the hand-over costs more than it saves, so such drawings go in bands.
 constexpr int ThreadlessRows = 64;
 
-// Qt fills a clip that is not one rectangle span by span, spread over threads from some
-// hundred rows on; a rectangle wholly inside the clip is filled the same without it.
+// Qt copies and fills under a clip of several rectangles span by span, many times slower
+// than under one rectangle: a step that stays within r runs once for each rectangle of the
+// clip that r reaches, clipped to that rectangle alone. The pieces are disjoint, so an
+// inverting step still touches each pixel once.
 template <typename Step>
 void CDC::drawInside(const QRect& r, Step step) {
-    const bool inside = m_clip && std::any_of(m_clip->begin(), m_clip->end(),
-                                              [&](const QRect& c) { return c.contains(r); });
-    draw([&](QPainter& p) {
-        if (inside) p.setClipping(false);
-        step(p);
-        if (inside) p.setClipping(true);
-    });
+    // A step may take the piece it draws in as well, to leave out what lies outside it.
+    const auto run = [&](QPainter& p, const QRect& piece) {
+        if constexpr (std::is_invocable_v<Step, QPainter&, const QRect&>) {
+            step(p, piece);
+        } else {
+            step(p);
+        }
+    };
+    if (!m_clip || m_shadow) {
+        // Unclipped, the piece is what of r lies on the device.
+        const QPaintDevice* device = m_painter->device();
+        const QRect onDevice = m_painter->worldTransform().inverted().mapRect(
+            QRect(0, 0, device->width(), device->height()));
+        draw([&](QPainter& p) { run(p, r & onDevice); });
+        return;
+    }
+    for (const QRect& c : *m_clip) {
+        const QRect piece = c & r;
+        if (piece.isEmpty()) continue;
+        m_painter->setClipRect(piece, Qt::ReplaceClip);
+        m_pieceClipped = true;
+        run(*m_painter, piece);
+    }
 }
 
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     if (r.IsRectEmpty()) return;
     const QRect q(r.left, r.top, r.Width(), r.Height());
     drawInside(q, [&](QPainter& p) { p.fillRect(q, ToQColor(c)); });
+}
+
+void CDC::FillRegion(const QRegion& region, COLORREF c) {
+    for (const QRect& r : region)
+        FillSolidRect(CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), c);
 }
 
 void CDC::IntersectClipRect(const CRect& r) {
@@ -248,7 +278,10 @@ void CDC::FillRect(const CRect& r, CBrush* brush) {
 
 BOOL CDC::Ellipse(const CRect& r) {
     if (r.IsRectEmpty()) return TRUE;
-    draw([&](QPainter& p) {
+    // Qt clips the outline as a line before it draws it, which moves pixels of an outline
+    // that a clip edge touches: the clip keeps two pixels away from the rectangle.
+    const QRect reach = QRect(r.left, r.top, r.Width(), r.Height()).adjusted(-2, -2, 2, 2);
+    drawInside(reach, [&](QPainter& p) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setBrush(m_brush ? QBrush(ToQColor(m_brush->Color())) : QBrush(Qt::white));
@@ -284,17 +317,51 @@ CSize CDC::GetTextExtent(const std::string& text) const {
 
 BOOL CDC::TextOut(int x, int y, const std::string& text) {
     const QFont font = currentQFont();
-    const QString s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-    const QFontMetrics fm(font, m_painter->device());
-    const int width = fm.horizontalAdvance(s);
+    // Where drawings may be copied the line's glyphs come from tables learnt from the
+    // lines before, which draws the same pixels without shaping the text again.
+    const std::optional<LaidOutLine> laidOut =
+        m_copyDrawings ? LayOutLine(font, text) : std::nullopt;
+    const QString s =
+        laidOut ? QString() : QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+    int width = 0, ascent = 0, height = 0;
+    if (laidOut) {
+        width = laidOut->width, ascent = laidOut->ascent, height = laidOut->height;
+    } else {
+        const QFontMetrics fm(font, m_painter->device());
+        width = fm.horizontalAdvance(s), ascent = fm.ascent(), height = fm.height();
+    }
     int left = x;
     if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - width / 2;
-    draw([&](QPainter& p) {
+    // Glyphs may reach out of their box by some way, never by a line's height.
+    const QRect reach(left - height, y - height, width + 2 * height, 3 * height);
+    drawInside(reach, [&](QPainter& p, const QRect& piece) {
         p.save();
-        p.setFont(font);
-        if (m_bkMode == OPAQUE) p.fillRect(QRect(left, y, width, fm.height()), ToQColor(m_bkColor));
+        if (m_bkMode == OPAQUE) p.fillRect(QRect(left, y, width, height), ToQColor(m_bkColor));
         p.setPen(ToQColor(m_textColor));
-        p.drawText(QPoint(left, y + fm.ascent()), s);
+        if (laidOut) {
+            // Leaves out the glyphs whose reach misses the piece, each piece drawing its own.
+            const QList<QPointF> at = laidOut->glyphs.positions();
+            const auto reaches = [&](qsizetype i) {
+                const auto& [from, to] = laidOut->ink[static_cast<std::size_t>(i)];
+                return left + to > piece.left() && left + from < piece.right() + 1;
+            };
+            qsizetype first = 0, last = at.size();
+            while (first < last && !reaches(first))
+                ++first;
+            while (last > first && !reaches(last - 1))
+                --last;
+            if (first == 0 && last == at.size()) {
+                p.drawGlyphRun(QPointF(left, y + ascent), laidOut->glyphs);
+            } else if (first < last) {
+                QGlyphRun part = laidOut->glyphs;
+                part.setGlyphIndexes(laidOut->glyphs.glyphIndexes().mid(first, last - first));
+                part.setPositions(at.mid(first, last - first));
+                p.drawGlyphRun(QPointF(left, y + ascent), part);
+            }
+        } else {
+            p.setFont(font);
+            p.drawText(QPoint(left, y + ascent), s);
+        }
         p.restore();
     });
     return TRUE;
@@ -316,13 +383,15 @@ void CDC::DrawFocusRect(const CRect& r) {
     }
     constexpr QRgb Half = 0x808080;
     if (!m_shadow) {
-        m_painter->save();
-        m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        m_painter->setPen(QPen(QColor(Half), 0));
-        for (qsizetype at = 0; at < dots.size(); at += ThreadlessRows)
-            m_painter->drawPoints(dots.constData() + at, static_cast<int>(std::min<qsizetype>(
-                                                             ThreadlessRows, dots.size() - at)));
-        m_painter->restore();
+        drawInside(QRect(r.left, r.top, r.Width(), r.Height()), [&](QPainter& p) {
+            p.save();
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.setPen(QPen(QColor(Half), 0));
+            for (qsizetype at = 0; at < dots.size(); at += ThreadlessRows)
+                p.drawPoints(dots.constData() + at, static_cast<int>(std::min<qsizetype>(
+                                                        ThreadlessRows, dots.size() - at)));
+            p.restore();
+        });
         return;
     }
     // Without inversion on the device, each dot is painted in the inverted colour of what

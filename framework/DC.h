@@ -106,6 +106,8 @@ public:
     // The drawing calls are virtual so that tests can record what a paint draws.
     virtual void FillSolidRect(const CRect& r, COLORREF c);
     void FillRect(const CRect& r, CBrush* brush);
+    // Fills every rectangle of the region.
+    void FillRegion(const QRegion& region, COLORREF c);
     // Fills with the current brush and outlines with the 1-pixel black pen, covering
     // left..right-1 and top..bottom-1.
     virtual BOOL Ellipse(const CRect& r);
@@ -124,6 +126,8 @@ public:
     // Whether any part of the rectangle lies in the area being painted. Measured against
     // the clip as this device context set it up: change the clip only through it.
     BOOL RectVisible(const CRect& r) const;
+    // The area being painted, in logical coordinates; none when nothing is clipped.
+    const std::optional<QRegion>& ClipRegion() const { return m_clip; }
 
     // Whether a drawing may be made once into an image of CopyImageFormat() and copied in with
     // DrawImage at whole-pixel positions, landing pixel for pixel as if drawn here: only on a
@@ -143,8 +147,7 @@ private:
     // Runs a drawing step on the device and on the shadow page, if there is one.
     template <typename Step>
     void draw(Step step);
-    // Runs a drawing step that stays within the rectangle, without the clip where the clip
-    // holds all of the rectangle.
+    // Runs a drawing step that stays within the rectangle, under one clip rectangle at a time.
     template <typename Step>
     void drawInside(const QRect& r, Step step);
 
@@ -174,4 +177,6 @@ private:
     std::optional<QRegion> m_clip;
     QImage::Format m_copyFormat = QImage::Format_Invalid;
     bool m_copyDrawings = false;
+    // Whether a drawing left the painter clipped to one piece of the clip.
+    bool m_pieceClipped = false;
 };

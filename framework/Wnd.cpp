@@ -287,30 +287,48 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL erase) {
     m_widget->update(q);
 }
 
-void CWnd::InvalidateRect(const CRect& rect, const CRect& mayChange, BOOL erase) {
+void CWnd::InvalidateRect(const CRect& rect, const QRegion& mayChange, BOOL erase) {
     if (!m_widget || rect.IsRectEmpty()) return;
-    m_invalid += QRect(rect.left, rect.top, rect.Width(), rect.Height());
+    const QRect r(rect.left, rect.top, rect.Width(), rect.Height());
+    m_invalid += r;
     m_erase = m_erase || erase;
-    const QRect q = QRect(rect.left, rect.top, rect.Width(), rect.Height()) &
-                    QRect(mayChange.left, mayChange.top, mayChange.Width(), mayChange.Height());
+    const QRegion q = mayChange & r;
     if (q.isEmpty()) return;
     m_screenInvalid += q;
     m_widget->update(q);
 }
 
 void CWnd::UpdateWindow() {
-    if (m_widget && !m_invalid.isEmpty()) m_widget->repaint(m_invalid);
+    // The screen repaints what the next paint pass would: the part that may change.
+    if (!m_widget || m_invalid.isEmpty()) return;
+    if (m_screenInvalid.isEmpty()) {
+        ValidateAll();
+    } else {
+        m_widget->repaint(m_screenInvalid);
+    }
 }
 
 void CWnd::HandlePaint(const QRegion& region) {
     QPainter painter(m_widget);
     painter.setClipRegion(region);
-    // The paint erases with the window background before drawing, as a paint message
-    // with a pending erase does.
-    painter.fillRect(region.boundingRect(), ToQColor(m_bkColor));
     CDC dc(&painter);
-    OnPaint(&dc);
+    PaintClipped(&dc);
     ValidateAll();
+}
+
+// Erases before drawing, as a paint message with a pending erase does.
+void CWnd::PaintClipped(CDC* dc) {
+    OnEraseBkgnd(dc);
+    OnPaint(dc);
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    const QRegion area = dc->ClipRegion().value_or(
+        QRegion(client.left, client.top, client.Width(), client.Height()));
+    dc->FillRegion(area, m_bkColor);
+    return TRUE;
 }
 
 QImage CWnd::RenderClient() {

@@ -68,7 +68,7 @@ public:
     // Adds the rectangle to the pending invalid region but has the screen repaint only the
     // part that may change, for a caller that knows the rest already shows what a paint
     // would draw there (a large blank stretch under one line of text).
-    void InvalidateRect(const CRect& rect, const CRect& mayChange, BOOL erase = TRUE);
+    void InvalidateRect(const CRect& rect, const QRegion& mayChange, BOOL erase = TRUE);
     // Paints the pending region now instead of at the next paint pass.
     void UpdateWindow();
     // What the next paint will repaint (tests read it; a paint clears it).
@@ -83,6 +83,9 @@ public:
     }
     // Paints the whole client area into an image, as a paint pass would (tests, printing).
     QImage RenderClient();
+    // Erases and draws the area that dc is clipped to (all of the client area if it is not
+    // clipped), as the paint pass does.
+    void PaintClipped(CDC* dc);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -108,6 +111,8 @@ public:
     virtual int OnCreate() { return 0; }
     virtual void OnDestroy() {}
     virtual void OnPaint(CDC* dc);
+    // Fills the area being painted with the background before OnPaint draws it.
+    virtual BOOL OnEraseBkgnd(CDC* dc);
     virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
     virtual void OnClose() { DestroyWindow(); }
     virtual void OnTimer(UINT /*id*/) {}

@@ -222,57 +222,112 @@ TEST_F(ViewTest, ShadingFollowsTheSquareSoModesFourToSevenInvertIt) {
     }
 }
 
-// Paints the view into the image; with a region, only there (as a partial paint does).
+// Paints the view into the image as the paint pass does, erasing first; with a region,
+// only there (as a partial paint does).
 void paintInto(CTavikView* view, QImage& image, const QRegion& region = QRegion()) {
     QPainter painter(&image);
-    if (!region.isEmpty()) {
-        painter.setClipRegion(region);
-        painter.fillRect(region.boundingRect(), Qt::white);
-    }
+    if (!region.isEmpty()) painter.setClipRegion(region);
     CDC dc(&painter);
+    view->PaintClipped(&dc);
+}
+
+// The view drawn on white through the drawing calls alone, nothing copied and no text laid
+// out from tables: the picture every faster path must leave.
+QImage plainDrawing(CTavikView* view, int width, int height,
+                    QImage::Format format = QImage::Format_RGB32) {
+    QImage image(width, height, format);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc(&painter);
+    dc.SetCopyDrawings(false);
     view->OnDraw(&dc);
+    return image;
+}
+
+// Fills an image with a colour no paint uses, so that a pixel a paint leaves out shows.
+QImage unpainted(int width, int height, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(width, height, format);
+    image.fill(qRgb(3, 250, 7));
+    return image;
 }
 
 // The screen repaints only what may change: the stretch under the board keeps its blank
-// part, which a paint of only the screen's region must leave as a full paint draws it,
-// with and without the line of text there, on views taller and wider than square.
+// part, and of the lines of text only the stretches whose glyphs changed are repainted. A
+// paint of only the screen's region must leave what a full paint draws, with and without the
+// line of text under the board, under every data type, on views taller and wider than square.
 TEST_F(ViewTest, TheScreenRegionLeavesTheSamePixelsAsAFullPaint) {
     const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     struct Step {
         Bitboard word;
         std::string fen;
     };
-    const Step steps[] = {{0x00FF00000000F00F, fen}, {0x00FF00000000F010, fen},
-                          {0x8000000000000001, ""},  {0x8000000000000002, "8/8/8/8/8/8/8/K6k"},
-                          {0xFFFFFFFFFFFFFFFF, fen}, {0, ""}};
+    std::vector<Step> steps = {{0x00FF00000000F00F, fen}, {0x00FF00000000F010, fen},
+                               {0x8000000000000001, ""},  {0x8000000000000002, "8/8/8/8/8/8/8/K6k"},
+                               {0xFFFFFFFFFFFFFFFF, fen}, {0, ""}};
+    for (const Bitboard w : randomWords(10, 0x5C2E)) {
+        steps.push_back({w, ""});
+        steps.push_back({w ^ (Bitboard{1} << (w % 64)), ""});
+    }
     for (const auto& [w, h] : {std::pair{300, 520}, std::pair{520, 300}, std::pair{60, 200}}) {
-        SCOPED_TRACE(testing::Message() << w << " x " << h);
-        view()->Widget()->resize(w, h);
-        setWord(0);
-        view()->GetDocument()->m_strLocalFen.clear();
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        paintInto(view(), image);
-        for (std::size_t k = 0; k < std::size(steps); ++k) {
-            SCOPED_TRACE(k);
-            view()->ValidateAll();
-            view()->GetDocument()->m_strLocalFen = steps[k].fen;
-            view()->SetBitboard(steps[k].word);
-            const QRegion screen = view()->PendingScreenRegion();
-            EXPECT_TRUE((screen - view()->PendingInvalidRegion()).isEmpty());
-            paintInto(view(), image, screen);
-            QImage full(w, h, QImage::Format_RGB32);
-            full.fill(Qt::white);
-            paintInto(view(), full);
-            ASSERT_EQ(image, full);
-        }
-        CRect below;
-        view()->GetFenLineRect(&below);
-        if (below.Height() > 100) {
-            EXPECT_LT(view()->PendingScreenRegion().boundingRect().bottom(), below.top + 40)
-                << "the blank stretch under the line of text is left out";
+        for (int type = DT_FLOAT; type <= DT_SIMD8; ++type) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << ", type " << type);
+            activeChild()->SetDataType(static_cast<DataType>(type));
+            view()->Widget()->resize(w, h);
+            setWord(0);
+            view()->GetDocument()->m_strLocalFen.clear();
+            QImage image = unpainted(w, h);
+            paintInto(view(), image);
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                SCOPED_TRACE(k);
+                view()->ValidateAll();
+                view()->GetDocument()->m_strLocalFen = steps[k].fen;
+                view()->SetBitboard(steps[k].word);
+                const QRegion screen = view()->PendingScreenRegion();
+                EXPECT_TRUE((screen - view()->PendingInvalidRegion()).isEmpty());
+                paintInto(view(), image, screen);
+                ASSERT_EQ(image, plainDrawing(view(), w, h));
+            }
+            CRect below;
+            view()->GetFenLineRect(&below);
+            if (below.Height() > 100) {
+                EXPECT_LT(view()->PendingScreenRegion().boundingRect().bottom(), below.top + 40)
+                    << "the blank stretch under the line of text is left out";
+            }
         }
     }
+}
+
+// One bit changed repaints, of the lines of text, only the changed stretch of the top line
+// and the line of the lane that holds the bit.
+TEST_F(ViewTest, OneChangedBitRepaintsOnlyTheTextThatChanged) {
+    activeChild()->SetDataType(DT_SIMD8);
+    view()->Widget()->resize(1400, 1000);
+    setWord(0x0102030405060708);
+    paint(1400, 1000);
+    view()->ValidateAll();
+    view()->ToggleSquare(60); // the top lane's high bit: 0x01 -> 0x11
+    CRect top, panel;
+    view()->GetTopLineRect(&top);
+    view()->GetLanePanelRect(&panel);
+    const QRegion screen = view()->PendingScreenRegion();
+    const QRect topLine =
+        (screen & QRect(top.left, top.top, top.Width(), top.Height())).boundingRect();
+    // "0x0102..." becomes "0x1102...": the third glyph and a line's height around it, then
+    // the count of bits and the double, from the 28th glyph on.
+    const QRegion inTop = screen & QRect(top.left, top.top, top.Width(), top.Height());
+    EXPECT_GE(inTop.rectCount(), 2) << "two stretches";
+    EXPECT_LT(inTop.boundingRect().left(), top.left + 40);
+    EXPECT_FALSE(inTop.contains(QPoint(top.left + 200, 5))) << "unchanged hex digits stay";
+    EXPECT_LE(topLine.width(), top.Width());
+    const QRect lanes =
+        (screen & QRect(panel.left, panel.top, panel.Width(), panel.Height())).boundingRect();
+    const auto lines = view()->TextLinesOf(view()->GetDocument()->m_bitboard);
+    const auto changed = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+        return l.text.find("17") != std::string::npos && l.area.left > 900;
+    });
+    ASSERT_NE(changed, lines.end());
+    EXPECT_GE(lanes.top(), changed->at.y - 18);
+    EXPECT_LE(lanes.bottom() + 1, changed->at.y + 36) << "one lane's line, not the panel";
 }
 
 // Also on small boards, whose cells are under 16 pixels: there the focus rectangle reaches
@@ -284,33 +339,28 @@ TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
             view()->Widget()->resize(side + 37, side);
             view()->m_nFocusSquare = focus;
             setWord(0x00FF00000000F00F);
-            QImage image(side + 37, side, QImage::Format_RGB32);
-            image.fill(Qt::white);
+            QImage image = unpainted(side + 37, side);
             paintInto(view(), image);
             for (const int s : {0, 1, 8, 9, 26, 28, 19, 35, 36, 63}) {
                 SCOPED_TRACE(s);
                 view()->ValidateAll();
                 view()->ToggleSquare(s);
                 paintInto(view(), image, view()->PendingInvalidRegion());
-                QImage full(side + 37, side, QImage::Format_RGB32);
-                full.fill(Qt::white);
-                paintInto(view(), full);
-                ASSERT_EQ(image, full);
+                ASSERT_EQ(image, plainDrawing(view(), side + 37, side));
                 // The focus moves on to the square, as the arrow keys move it.
                 view()->ValidateAll();
                 view()->InvalidateSquare(view()->m_nFocusSquare);
                 view()->m_nFocusSquare = s;
                 view()->InvalidateSquare(s);
                 paintInto(view(), image, view()->PendingInvalidRegion());
-                full.fill(Qt::white);
-                paintInto(view(), full);
-                ASSERT_EQ(image, full) << "after the focus moved";
+                ASSERT_EQ(image, plainDrawing(view(), side + 37, side)) << "after the focus moved";
             }
         }
     }
 }
 
-// Cells copied from images drawn once leave every pixel as drawing them does: under every
+// Cells copied from images drawn once, lines of text laid out from learnt tables and an
+// erase that leaves out the cells leave every pixel as drawing all on white does: under every
 // data type and mapping, with the focus on a disc and on a clear square (at both parities
 // of the cell's position), on boards from cells of one pixel upwards, into both pixel
 // formats a screen paints into.
@@ -332,18 +382,18 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
                 view()->Widget()->resize(side + 23, side);
                 view()->m_nFocusSquare = focus;
                 setWord(word);
+                // Painted as the paint pass paints, over pixels no paint leaves.
                 const auto render = [&](bool copy) {
-                    QImage image(side + 23, side, format);
-                    image.fill(Qt::white);
+                    QImage image = unpainted(side + 23, side, format);
                     QPainter painter(&image);
                     RecordingDC dc(&painter, copy);
                     EXPECT_EQ(dc.CanCopyDrawings(), copy);
-                    view()->OnDraw(&dc);
+                    view()->PaintClipped(&dc);
                     painter.end();
                     return std::pair(image, dc.ellipses.size());
                 };
-                const auto [plain, plainDiscs] = render(false);
-                EXPECT_EQ(plainDiscs, static_cast<std::size_t>(popCount(word)));
+                const QImage plain = plainDrawing(view(), side + 23, side, format);
+                EXPECT_EQ(render(false).second, static_cast<std::size_t>(popCount(word)));
                 // The first paint of a look draws, the second makes the images, the third copies.
                 for (int paint = 0; paint < 3; ++paint) {
                     const auto [copied, drawnDiscs] = render(true);
@@ -384,6 +434,21 @@ TEST_F(ViewTest, TheScreenShowsThePixelsOfThePlainDrawing) {
         view()->Invalidate(TRUE);
         view()->UpdateWindow();
         ASSERT_EQ(screen->copy(QRect(at, plain.size())), plain) << "paint " << paint;
+    }
+    // And after squares changed and the window repainted only what they invalidated, under
+    // every data type, the focus moving on with them.
+    for (int type = DT_FLOAT; type <= DT_SIMD8; ++type) {
+        activeChild()->SetDataType(static_cast<DataType>(type));
+        view()->UpdateWindow();
+        for (const int s : {0, 9, 10, 63, 36, 35, 27}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", square " << s);
+            view()->ToggleSquare(s);
+            view()->InvalidateSquare(view()->m_nFocusSquare);
+            view()->m_nFocusSquare = s;
+            view()->InvalidateSquare(s);
+            view()->UpdateWindow();
+            ASSERT_EQ(screen->copy(QRect(at, plain.size())), plainDrawing(view(), 537, 500));
+        }
     }
 }
 

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <random>
+#include <vector>
+
 namespace {
 
 TEST(Invalidation, PendingRegionIsTheUnionUntilThePaint) {
@@ -96,6 +99,81 @@ TEST(DC, OpaqueTextFillsItsBoxAndTransparentTextDoesNot) {
         // Top-left of the text box: white background when opaque, untouched when not.
         EXPECT_EQ(image.pixel(10, 5), mode == OPAQUE ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
         EXPECT_EQ(image.pixel(10 + extent.cx, 5), qRgb(0, 0, 255)) << "nothing past the advance";
+    }
+}
+
+// Under a clip of many rectangles each drawing leaves, inside the clip, the pixels it leaves
+// unclipped and nothing outside: fills, copies, text and focus rectangles across the clip's
+// edges, discs inside its rectangles (a clip edge through an outline moves its pixels in Qt
+// itself), into both pixel formats a screen paints into.
+TEST(DC, DrawingsUnderAClipOfManyRectanglesLeaveTheUnclippedPixelsInsideIt) {
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = 16;
+    lf.lfFaceName = "Courier New";
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    font.CreateFontIndirect(&lf);
+    QImage picture(37, 29, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(7 * x, 9 * y, 255 - 3 * x));
+    std::mt19937 rng(0xC11B);
+    const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        // One rectangle per tile of a 4 x 3 grid of 60 x 50 pixels, some left out.
+        QRegion clip;
+        std::vector<QRect> tiles;
+        for (int ty = 0; ty < 3; ++ty)
+            for (int tx = 0; tx < 4; ++tx) {
+                if (below(4) == 0) continue;
+                const int w = 20 + below(40), h = 20 + below(30);
+                tiles.emplace_back(tx * 60 + below(60 - w + 1), ty * 50 + below(50 - h + 1), w, h);
+                clip += tiles.back();
+            }
+        if (tiles.empty()) continue;
+        const auto format = round % 2 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        const auto draw = [&](bool clipped) {
+            QImage image(240, 150, format);
+            image.fill(qRgb(127, 127, 127));
+            QPainter painter(&image);
+            if (clipped) painter.setClipRegion(clip);
+            CDC dc(&painter);
+            dc.SelectObject(&font);
+            std::mt19937 steps(static_cast<unsigned>(round));
+            const auto at = [&](int n) {
+                return static_cast<int>(steps() % static_cast<unsigned>(n));
+            };
+            for (int k = 0; k < 12; ++k) {
+                const int x = at(240) - 20, y = at(150) - 20;
+                switch (k % 4) {
+                case 0:
+                    dc.FillSolidRect(CRect(x, y, x + at(90), y + at(70)), RGB(at(256), 40, 90));
+                    break;
+                case 1: dc.DrawImage(x, y, picture); break;
+                case 2:
+                    dc.SetBkMode(at(2) ? OPAQUE : TRANSPARENT);
+                    dc.TextOut(x, y, "0x3F oneBits: 17");
+                    break;
+                default: dc.DrawFocusRect(CRect(x, y, x + at(80), y + at(60))); break;
+                }
+                const QRect tile =
+                    tiles[static_cast<std::size_t>(at(static_cast<int>(tiles.size())))];
+                CBrush brush(RGB(at(256), at(256), 200));
+                dc.SelectObject(&brush);
+                dc.Ellipse(CRect(tile.left() + 2, tile.top() + 2, tile.right() - 1 - at(8),
+                                 tile.bottom() - 1 - at(8)));
+                dc.SelectObject(static_cast<CBrush*>(nullptr));
+            }
+            painter.end();
+            return image;
+        };
+        const QImage unclipped = draw(false), clipped = draw(true);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 240; ++x)
+                ASSERT_EQ(clipped.pixel(x, y),
+                          clip.contains(QPoint(x, y)) ? unclipped.pixel(x, y) : qRgb(127, 127, 127))
+                    << x << ", " << y;
     }
 }
 
