@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
 
     const auto pick = [](const std::vector<PerWindow>& sample, double PerWindow::*field) {
         std::vector<double> v;
+        v.reserve(sample.size());
         for (const PerWindow& p : sample)
             v.push_back(p.*field);
         return stats(v);

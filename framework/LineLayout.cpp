@@ -45,7 +45,8 @@ struct FontTables {
         height = fm.height();
     }
     std::int32_t& pair(int a, int b) {
-        return pairAdvance[static_cast<std::size_t>((a - First) * Count + (b - First))];
+        return pairAdvance[static_cast<std::size_t>(a - First) * static_cast<std::size_t>(Count) +
+                           static_cast<std::size_t>(b - First)];
     }
 };
 
@@ -159,7 +160,7 @@ bool Learn(FontTables& t, std::string_view text) {
                         static_cast<int>(std::ceil(box.right())) + 1};
         }
         t.glyphKnown[k] = true;
-        const qreal next = i + 1 < text.size() ? positions[static_cast<qsizetype>(i + 1)].x()
+        const qreal next = i + 1 < text.size() ? positions[static_cast<qsizetype>(i) + 1].x()
                                                : line.horizontalAdvance();
         const std::int32_t advance = ToUnits(next - positions[static_cast<qsizetype>(i)].x());
         std::int32_t& slot = i + 1 < text.size()

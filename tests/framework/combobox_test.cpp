@@ -932,6 +932,7 @@ TEST_F(ComboTest, TheListWindowLivesOnlyWhileTheBoxIsDropped) {
         auto* view = static_cast<QListWidget*>(ListView());
         ASSERT_TRUE(view->isVisible());
         std::vector<std::string> shown;
+        shown.reserve(static_cast<std::size_t>(view->count()));
         for (int i = 0; i < view->count(); ++i)
             shown.push_back(view->item(i)->text().toStdString());
         EXPECT_EQ(shown, items);

@@ -481,7 +481,7 @@ TEST(ToolBarButtonTest, DrawsAsAFlatToolButtonInEveryState) {
                         if (mouse == 2) QTest::mouseMove(handle, at(b, side));
                         if (mouse == 3) QTest::mousePress(handle, Qt::LeftButton, {}, at(b, body));
                         QCoreApplication::processEvents();
-                        const QImage image = b->grab().toImage();
+                        QImage image = b->grab().toImage();
                         if (mouse == 3)
                             QTest::mouseRelease(handle, Qt::LeftButton, {}, at(b, QPoint(-40, 11)));
                         return image;
