@@ -19,6 +19,8 @@ for p in start_tavik start_bare_mdi; do
     valgrind --tool=callgrind --callgrind-out-file="$work/$p.out" "$build/bench/$p" \
         >/dev/null 2>&1
     callgrind_annotate --inclusive=yes --threshold=100 "$work/$p.out" >"$work/$p.txt" 2>/dev/null
+    callgrind_annotate --inclusive=yes --tree=caller --threshold=100 "$work/$p.out" \
+        >"$work/$p.callers.txt" 2>/dev/null
 done
 
 # Each phase: indent, label, and the function (as callgrind names it, without the file)
@@ -45,6 +47,15 @@ def find(table, functions):
     return sum(max((v for k, v in table.items() if k.startswith(f)), default=0)
                for f in functions)
 
+# Returns how often the event loop was woken: each posted event writes to the main context's
+# wake-up descriptor once, however many are pending.
+def wakeups(path):
+    for line in open(path, errors="replace"):
+        m = re.search(r"< .*QEventDispatcherGlib::wakeUp\(\) \((\d+)x\)", line)
+        if m:
+            return int(m.group(1))
+    return 0
+
 def show(title, table, phases):
     total = table.get("PROGRAM TOTALS", 0) or max(table.values())
     print(f"{title}: {total / 1e6:.1f} M instructions (inclusive counts; the indented lines are parts)")
@@ -69,11 +80,13 @@ show("start_tavik", tavik, [
     (1, "child menu", "CDocTemplate::CDocTemplate("),
     (1, "document, child frame, view", "CWinApp::ProcessShellCommand("),
     (2, "child's bars, combo boxes, slider", "CChildFrame::OnCreate()"),
+    (1, "images read: bar strips and icons", "QImageReader::read(QImage*)"),
     (1, "showing the main window", "CWnd::ShowWindow("),
     (0, "event loop to the first paint and the close", "QApplication::exec()"),
     (1, "painting", "QWidgetRepaintManager::sync("),
     (2, "board view", "(anonymous namespace)::WndWidget::paintEvent("),
-    (2, "tool buttons", "QToolButton::paintEvent("),
+    (2, "tool buttons", ("ToolBarButton::paintEvent(", "QToolButton::paintEvent(")),
+    (2, "toolbar handles and captions", "CaptionedBar::paintEvent("),
     (2, "menu bar", "QMenuBar::paintEvent("),
     (2, "sub-window frame", "QMdiSubWindow::paintEvent("),
     (1, "close: documents, windows, settings", "CMDIFrameWnd::OnClose()"),
@@ -89,5 +102,7 @@ show("start_bare_mdi", bare, [
     (1, "painting", "QWidgetRepaintManager::sync("),
     (0, "~QApplication", "QApplication::~QApplication()"),
 ])
+for p in ("start_tavik", "start_bare_mdi"):
+    print(f"{p}: {wakeups(f'{work}/{p}.callers.txt')} event-loop wake-ups (one per posted event)")
 print(f"ratio of the totals: {tavik['PROGRAM TOTALS'] / bare['PROGRAM TOTALS']:.3f}")
 EOF
