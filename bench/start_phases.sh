@@ -47,13 +47,12 @@ def find(table, functions):
     return sum(max((v for k, v in table.items() if k.startswith(f)), default=0)
                for f in functions)
 
-# Returns how often the event loop was woken: each posted event writes to the main context's
-# wake-up descriptor once, however many are pending.
-def wakeups(path):
-    for line in open(path, errors="replace"):
-        m = re.search(r"< .*QEventDispatcherGlib::wakeUp\(\) \((\d+)x\)", line)
-        if m:
-            return int(m.group(1))
+# Returns how often `function` was called: the sum of the call counts of its callers in the
+# caller tree.
+def calls(path, function):
+    for block in open(path, errors="replace").read().split("\n\n"):
+        if any("*  " in line and function in line for line in block.splitlines()):
+            return sum(int(m.group(1)) for m in re.finditer(r"\s< .*\((\d+)x\)", block))
     return 0
 
 def show(title, table, phases):
@@ -103,6 +102,10 @@ show("start_bare_mdi", bare, [
     (0, "~QApplication", "QApplication::~QApplication()"),
 ])
 for p in ("start_tavik", "start_bare_mdi"):
-    print(f"{p}: {wakeups(f'{work}/{p}.callers.txt')} event-loop wake-ups (one per posted event)")
+    callers = f"{work}/{p}.callers.txt"
+    # Each posted event wakes the event loop once; each parallel fill of the raster engine
+    # hands its slices to the global thread pool, whose first use starts its threads.
+    print(f"{p}: {calls(callers, 'QEventDispatcherGlib::wakeUp()')} event-loop wake-ups, "
+          f"{calls(callers, 'QThreadPool::start(std::function')} fill slices run on pool threads")
 print(f"ratio of the totals: {tavik['PROGRAM TOTALS'] / bare['PROGRAM TOTALS']:.3f}")
 EOF
