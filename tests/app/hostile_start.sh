@@ -39,6 +39,18 @@ waitfor() {
     wait "$1"; status=$?
 }
 
+# Waits up to 5 s until child $1 no longer ignores signal $2 (a number), which it inherited
+# ignored from this shell's background start: until its main has run, on a slow or loaded
+# machine, the signal would be lost through no fault of the program.
+heeding() {
+    i=0
+    while [ $i -lt 100 ] && [ -r "/proc/$1/status" ]; do
+        mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$1/status")
+        [ -n "$mask" ] && [ $(( 0x$mask >> ($2 - 1) & 1 )) -eq 0 ] && return
+        sleep 0.05; i=$((i + 1))
+    done
+}
+
 if [ "$part" = limits ]; then
 limits='"-n 8" "-n 16"'
 [ "${TAVIK_TEST_VM_LIMITS:-ON}" = ON ] && limits='"-v 100000" "-v 150000" '$limits
@@ -66,12 +78,15 @@ fi
 
 # Before, inside and after the wait for the bus, and with the event loop running; the three
 # signals at once, each in its own run. (A signal that a parent left ignored and that comes
-# before the program runs at all stays ignored: the first moment is 50 ms in.)
+# before the program runs at all stays ignored, so each moment counts from when the program
+# heeds the signal: SIGINT starts ignored in a background job.)
 for sig in TERM INT HUP; do
     (
+        case $sig in TERM) num=15 ;; INT) num=2 ;; HUP) num=1 ;; esac
         for delay in 0.05 0.5 2.2 3; do
             XDG_CONFIG_HOME=$work/config-$sig DBUS_SESSION_BUS_ADDRESS=$silent "$tavik" 2>/dev/null &
             pid=$!
+            heeding "$pid" "$num"
             sleep "$delay"
             start=$(now)
             kill -"$sig" "$pid"
