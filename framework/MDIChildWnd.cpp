@@ -6,6 +6,7 @@
 #include "View.h"
 #include "WinApp.h"
 
+#include <QAccessible>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,25 @@
 
 void InstallFrameEventBridge(CWnd* wnd, QWidget* widget);        // FrameWnd.cpp
 void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub); // WindowMenu.cpp
+
+namespace {
+
+// Drops the accessibility interfaces that showing made for the window and every widget in
+// it. Showing a widget makes one whether or not an assistive tool listens, and each is kept
+// until its widget goes; with no tool listening nothing asks for them, and a tool that
+// starts later gets fresh ones made on demand.
+void DropIdleAccessibility(QWidget* window) {
+    if (!window || QAccessible::isActive()) return;
+    const auto drop = [](QObject* object) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    };
+    drop(window);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        drop(widget);
+}
+
+} // namespace
 
 CMDIChildWnd::CMDIChildWnd() = default;
 CMDIChildWnd::~CMDIChildWnd() = default;
@@ -79,6 +99,7 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
     if (makeVisible) {
         m_subWindow->show();
         MDIActivate();
+        DropIdleAccessibility(m_subWindow);
     }
 }
 
