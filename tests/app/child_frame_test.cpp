@@ -4,11 +4,14 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/ToolBar.h"
 
+#include <QAccessible>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolTip>
+
+#include <map>
 
 namespace {
 
@@ -309,4 +312,36 @@ TEST_F(FrameTest, APastedFenIsListedOnceAtTheTopAndOnlyWithAFenBox) {
     EXPECT_EQ(QApplication::focusWidget(), view()->Widget());
 }
 
+// Counts, per object, the interfaces that had to be made for it, leaving the making to the
+// factories installed before it.
+std::map<QObject*, int>* accessibilityMade = nullptr;
+QAccessibleInterface* countingFactory(const QString&, QObject* object) {
+    if (accessibilityMade) ++(*accessibilityMade)[object];
+    return nullptr;
+}
+
 } // namespace
+
+TEST_F(FrameTest, AShownWindowHoldsNoAccessibilityInterfacesWhileNoToolListens) {
+    ASSERT_FALSE(QAccessible::isActive());
+    std::map<QObject*, int> made;
+    accessibilityMade = &made;
+    QAccessible::installFactory(countingFactory);
+    CTavikDoc* doc = OpenBoard();
+    Pump();
+    QMdiSubWindow* sub =
+        static_cast<CMDIChildWnd*>(doc->Views().front()->GetParentFrame())->SubWindow();
+    QList<QWidget*> widgets = sub->findChildren<QWidget*>();
+    widgets.push_back(sub);
+    ASSERT_GT(made.size(), 0u); // showing did make them
+    made.clear();
+    // An interface kept since the window was shown would be found without making one.
+    int kept = 0;
+    for (QWidget* w : widgets) {
+        QAccessible::queryAccessibleInterface(w);
+        if (made[w] == 0) ++kept;
+    }
+    QAccessible::removeFactory(countingFactory);
+    accessibilityMade = nullptr;
+    EXPECT_EQ(kept, 0) << "of " << widgets.size() << " widgets";
+}
