@@ -5,9 +5,12 @@
 #include "StatusBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <iterator>
 
@@ -22,6 +25,26 @@ static_assert(SysCommandPromptFirst + ((SC_RESTORE - SC_SIZE) >> 4) == 0xEF12);
 void showPrompt(HWND child, UINT command) {
     if (CWnd* wnd = CWnd::FromHandle(child))
         ShowStatusText(wnd, CommandPrompt(sysCommandPromptId(command)));
+}
+
+// Gives the sub-window's own actions the icons of the first window's, made once for the
+// program: each sub-window loads its own copies of the same style icons, a few KiB a window.
+void shareIcons(const QList<QAction*>& own) {
+    struct IconCache : QObject {
+        QList<QIcon> icons;
+    };
+    // The cache goes with the application object, so no pixmap outlives it.
+    static QPointer<IconCache> cache;
+    if (!cache) {
+        cache = new IconCache;
+        cache->setParent(QCoreApplication::instance());
+        for (const QAction* a : own)
+            cache->icons.push_back(a->icon());
+        return;
+    }
+    if (cache->icons.size() != own.size()) return;
+    for (qsizetype i = 0; i < own.size(); ++i)
+        if (!own[i]->icon().isNull() && !cache->icons[i].isNull()) own[i]->setIcon(cache->icons[i]);
 }
 
 } // namespace
@@ -58,6 +81,7 @@ void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub) {
     const QList<QAction*> own = menu->actions();
     constexpr UINT kept[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE};
     if (own.size() < static_cast<qsizetype>(std::size(kept))) return;
+    shareIcons(own);
     for (qsizetype i = static_cast<qsizetype>(std::size(kept)); i < own.size(); ++i)
         menu->removeAction(own[i]);
     for (std::size_t i = 0; i < std::size(kept); ++i)
