@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <map>
@@ -344,4 +345,36 @@ TEST_F(FrameTest, AShownWindowHoldsNoAccessibilityInterfacesWhileNoToolListens) 
     QAccessible::removeFactory(countingFactory);
     accessibilityMade = nullptr;
     EXPECT_EQ(kept, 0) << "of " << widgets.size() << " widgets";
+}
+
+TEST_F(FrameTest, EveryWindowSharesTheStyleIconsOfItsMenuAndBars) {
+    const auto subOf = [](CTavikDoc* d) {
+        return static_cast<CMDIChildWnd*>(d->Views().front()->GetParentFrame())->SubWindow();
+    };
+    CTavikDoc* other = OpenBoard();
+    Pump();
+    QMdiSubWindow* first = subOf(m_doc);
+    QMdiSubWindow* second = subOf(other);
+    // The icons of the sub-window's own items in its menu.
+    const QList<QAction*> a = first->systemMenu()->actions();
+    const QList<QAction*> b = second->systemMenu()->actions();
+    ASSERT_EQ(a.size(), b.size());
+    int icons = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i]->icon().isNull()) continue;
+        ++icons;
+        EXPECT_EQ(a[i]->icon().cacheKey(), b[i]->icon().cacheKey()) << a[i]->text().toStdString();
+    }
+    EXPECT_GE(icons, 3); // Restore, Minimize, Maximize
+    // The extension button of each bar.
+    const auto extensions = [](QMdiSubWindow* sub) {
+        std::vector<qint64> keys;
+        for (QToolBar* bar : sub->findChildren<QToolBar*>())
+            for (QToolButton* own : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                keys.push_back(own->icon().cacheKey());
+        return keys;
+    };
+    const std::vector<qint64> mine = extensions(first);
+    EXPECT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine, extensions(second));
 }
