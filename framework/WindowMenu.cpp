@@ -70,22 +70,8 @@ private:
     QMenu* m_menu;
 };
 
-// Keeps the sub-window's own actions for Restore, Move, Size, Minimize and Maximize (they do
-// the work), drops Stay on Top, which the window system's menu does not have, and sends
-// Close and Next as system commands to the frame. Close loses its own shortcut: the key path
-// translates Ctrl+F4, and a second owner of the key would make it ambiguous.
-void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub) {
-    QMenu* menu = sub ? sub->systemMenu() : nullptr;
-    if (!child || !menu) return;
-    const HWND handle = child->m_hWnd;
-    const QList<QAction*> own = menu->actions();
-    constexpr UINT kept[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE};
-    if (own.size() < static_cast<qsizetype>(std::size(kept))) return;
-    shareIcons(own);
-    for (qsizetype i = static_cast<qsizetype>(std::size(kept)); i < own.size(); ++i)
-        menu->removeAction(own[i]);
-    for (std::size_t i = 0; i < std::size(kept); ++i)
-        own[static_cast<qsizetype>(i)]->setData(kept[i]);
+// Adds Close and Next and the prompts of the items.
+static void completeWindowMenu(QMenu* menu, HWND handle) {
     const auto add = [menu, handle](const QString& text, UINT command) {
         menu->addSeparator();
         QAction* action = menu->addAction(text);
@@ -104,4 +90,26 @@ void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub) {
     QObject::connect(menu, &QMenu::aboutToHide, menu, [handle] {
         if (CWnd* wnd = CWnd::FromHandle(handle)) ShowIdleMessage(wnd);
     });
+}
+
+// Keeps the sub-window's own actions for Restore, Move, Size, Minimize and Maximize (they do
+// the work), drops Stay on Top, which the window system's menu does not have, and sends
+// Close and Next as system commands to the frame. Close loses its own shortcut: the key path
+// translates Ctrl+F4, and a second owner of the key would make it ambiguous.
+void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub) {
+    QMenu* menu = sub ? sub->systemMenu() : nullptr;
+    if (!child || !menu) return;
+    const HWND handle = child->m_hWnd;
+    const QList<QAction*> own = menu->actions();
+    constexpr UINT kept[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE};
+    if (own.size() < static_cast<qsizetype>(std::size(kept))) return;
+    shareIcons(own);
+    for (qsizetype i = static_cast<qsizetype>(std::size(kept)); i < own.size(); ++i)
+        menu->removeAction(own[i]);
+    for (std::size_t i = 0; i < std::size(kept); ++i)
+        own[static_cast<qsizetype>(i)]->setData(kept[i]);
+    // The rest is made when the menu first opens: most windows never show it.
+    QObject::connect(
+        menu, &QMenu::aboutToShow, menu, [menu, handle] { completeWindowMenu(menu, handle); },
+        Qt::SingleShotConnection);
 }

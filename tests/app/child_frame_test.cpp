@@ -226,9 +226,17 @@ TEST_F(FrameTest, TheWindowMenuShowsThePromptsAndNamesTheKeys) {
     OpenBoard();
     CMDIChildWnd* start = main()->MDIGetActive();
     QMdiSubWindow* sub = start->SubWindow();
+    QMenu* menu = sub->systemMenu();
+    // Close and Next come with the first opening, once.
+    EXPECT_EQ(menu->actions().size(), 5);
+    for (int open = 0; open < 2; ++open) {
+        sub->showSystemMenu();
+        Pump();
+        menu->hide();
+        Pump();
+    }
     sub->showSystemMenu();
     Pump();
-    QMenu* menu = sub->systemMenu();
     ASSERT_TRUE(menu->isVisible());
     const struct {
         const char* text;
