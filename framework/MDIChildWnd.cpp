@@ -18,15 +18,27 @@ void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub); // WindowMenu.c
 
 namespace {
 
+// Names QObject::receivers, which is protected, for the count below.
+struct SignalReceivers : QObject {
+    using QObject::receivers;
+};
+
 // Drops the accessibility interfaces that showing made for the window and every widget in
-// it. Showing a widget makes one whether or not an assistive tool listens, and each is kept
-// until its widget goes; with no tool listening nothing asks for them, and a tool that
-// starts later gets fresh ones made on demand.
+// it, with the cache's watch on each widget's end. Showing a widget makes one whether or
+// not an assistive tool listens, and each is kept until its widget goes; with no tool
+// listening nothing asks for them, and a tool that starts later gets fresh ones made on
+// demand.
 void DropIdleAccessibility(QWidget* window) {
     if (!window || QAccessible::isActive()) return;
-    const auto drop = [](QObject* object) {
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    int (QObject::*receivers)(const char*) const = &SignalReceivers::receivers;
+    const auto drop = [receivers](QObject* object) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        if (!iface) return;
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        // The cache watches the end of every object it made an interface for, and forgets
+        // none of those watches on its own. When it is the only watcher, the watch goes too.
+        if ((object->*receivers)(SIGNAL(destroyed(QObject*))) == 1)
+            QObject::disconnect(object, SIGNAL(destroyed(QObject*)), nullptr, nullptr);
     };
     drop(window);
     for (QWidget* widget : window->findChildren<QWidget*>())
