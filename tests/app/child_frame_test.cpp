@@ -344,6 +344,19 @@ TEST_F(FrameTest, AShownWindowHoldsNoAccessibilityInterfacesWhileNoToolListens) 
     widgets.push_back(sub);
     ASSERT_GT(made.size(), 0u); // showing did make them
     made.clear();
+    // Nothing watches the end of a bar's buttons: a watch kept for a dropped interface would
+    // cost as much as the interface.
+    struct SignalReceivers : QObject {
+        using QObject::receivers;
+    };
+    int (QObject::*receivers)(const char*) const = &SignalReceivers::receivers;
+    int watched = 0, buttons = 0;
+    for (ToolBarButton* b : sub->findChildren<ToolBarButton*>()) {
+        ++buttons;
+        if ((b->*receivers)(SIGNAL(destroyed(QObject*))) != 0) ++watched;
+    }
+    EXPECT_GT(buttons, 0);
+    EXPECT_EQ(watched, 0) << "of " << buttons << " buttons";
     // An interface kept since the window was shown would be found without making one.
     int kept = 0;
     for (QWidget* w : widgets) {
