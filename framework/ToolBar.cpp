@@ -124,7 +124,7 @@ struct CToolBar::Impl {
         if (b->autoCheck) b->setCheckable(true);
         QSize size = buttonSize();
         if (separateArrow) size.rwidth() += b->ArrowWidth();
-        b->setFixedSize(size);
+        b->SetButtonSize(size);
     }
 
     // Lays the bar out now: a hidden bar (not yet shown) gets its preferred size first, so
