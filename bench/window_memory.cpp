@@ -30,7 +30,12 @@
 
 namespace {
 
-constexpr int WindowCount = 100;
+// Overridden by WINDOW_MEMORY_COUNT, so that an allocation profile of a few windows can be
+// set against one of many.
+int windowCount() {
+    const char* count = std::getenv("WINDOW_MEMORY_COUNT");
+    return count && std::atoi(count) > 1 ? std::atoi(count) : 100;
+}
 
 struct Sample {
     long rss = 0;  // KiB
@@ -105,13 +110,14 @@ int main(int argc, char** argv) {
 #endif
     settle();
     const Sample one = sample();
-    for (int i = 1; i < WindowCount; ++i) {
+    const int windows = windowCount();
+    for (int i = 1; i < windows; ++i) {
         open();
         settle();
     }
     settle();
     const Sample all = sample();
-    std::printf("windows 1 %d rss %ld %ld heap %ld %ld\n", WindowCount, one.rss, all.rss, one.heap,
+    std::printf("windows 1 %d rss %ld %ld heap %ld %ld\n", windows, one.rss, all.rss, one.heap,
                 all.heap);
 #ifndef TAVIK_BARE_SUBWINDOW
     app.CloseAllDocuments(FALSE);

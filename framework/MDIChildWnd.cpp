@@ -6,6 +6,7 @@
 #include "View.h"
 #include "WinApp.h"
 
+#include <QAccessible>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,37 @@
 
 void InstallFrameEventBridge(CWnd* wnd, QWidget* widget);        // FrameWnd.cpp
 void InstallWindowMenu(CMDIChildWnd* child, QMdiSubWindow* sub); // WindowMenu.cpp
+
+namespace {
+
+// Names QObject::receivers, which is protected, for the count below.
+struct SignalReceivers : QObject {
+    using QObject::receivers;
+};
+
+// Drops the accessibility interfaces that showing made for the window and every widget in
+// it, with the cache's watch on each widget's end. Showing a widget makes one whether or
+// not an assistive tool listens, and each is kept until its widget goes; with no tool
+// listening nothing asks for them, and a tool that starts later gets fresh ones made on
+// demand.
+void DropIdleAccessibility(QWidget* window) {
+    if (!window || QAccessible::isActive()) return;
+    int (QObject::*receivers)(const char*) const = &SignalReceivers::receivers;
+    const auto drop = [receivers](QObject* object) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        if (!iface) return;
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        // The cache watches the end of every object it made an interface for, and forgets
+        // none of those watches on its own. When it is the only watcher, the watch goes too.
+        if ((object->*receivers)(SIGNAL(destroyed(QObject*))) == 1)
+            QObject::disconnect(object, SIGNAL(destroyed(QObject*)), nullptr, nullptr);
+    };
+    drop(window);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        drop(widget);
+}
+
+} // namespace
 
 CMDIChildWnd::CMDIChildWnd() = default;
 CMDIChildWnd::~CMDIChildWnd() = default;
@@ -79,6 +111,7 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
     if (makeVisible) {
         m_subWindow->show();
         MDIActivate();
+        DropIdleAccessibility(m_subWindow);
     }
 }
 

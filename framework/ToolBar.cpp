@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -55,6 +56,28 @@ QIcon stripIcon(const QString& path, const QImage& strip, QRect slice) {
     if (it == cache->icons.end())
         it = cache->icons.emplace(key, StripSliceIcon(path, strip, slice)).first;
     return it->second;
+}
+
+// Gives the bar's own buttons (the extension button of an overflowing bar) the icons of the
+// first bar of that orientation: the bar loads fresh copies of the style's icons for every
+// bar and at every turn, some KiB a bar.
+void shareOwnIcons(QToolBar* bar) {
+    struct IconCache : QObject {
+        QIcon icons[2]; // by orientation
+    };
+    static QPointer<IconCache> cache;
+    if (!cache) {
+        cache = new IconCache;
+        cache->setParent(QCoreApplication::instance());
+    }
+    QIcon& shared = cache->icons[bar->orientation() == Qt::Horizontal ? 0 : 1];
+    for (QToolButton* own : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (own->icon().isNull()) continue;
+        if (shared.isNull())
+            shared = own->icon();
+        else
+            own->setIcon(shared);
+    }
 }
 
 } // namespace
@@ -101,7 +124,7 @@ struct CToolBar::Impl {
         if (b->autoCheck) b->setCheckable(true);
         QSize size = buttonSize();
         if (separateArrow) size.rwidth() += b->ArrowWidth();
-        b->setFixedSize(size);
+        b->SetButtonSize(size);
     }
 
     // Lays the bar out now: a hidden bar (not yet shown) gets its preferred size first, so
@@ -167,6 +190,9 @@ BOOL CToolBar::CreateEx(CFrameWnd* parent, DWORD toolbarStyle, DWORD style, CRec
     m_style = style;
     m_barStyle = style & ~(WS_CHILD | WS_VISIBLE);
     window->addToolBar(ToolBarAreaOf(style), bar);
+    shareOwnIcons(bar);
+    // After the bar's own handler, which loads the icon of the new orientation.
+    QObject::connect(bar, &QToolBar::orientationChanged, bar, [bar] { shareOwnIcons(bar); });
     bar->setVisible((style & WS_VISIBLE) != 0);
     parent->AddControlBar(this);
     return TRUE;

@@ -13,6 +13,22 @@ ToolBarButton::ToolBarButton(QWidget* parent) : QAbstractButton(parent) {
     setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum, QSizePolicy::ToolButton));
 }
 
+void ToolBarButton::SetButtonSize(QSize size) {
+    setSizePolicy(QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed, QSizePolicy::ToolButton));
+    if (m_size == size) return;
+    m_size = size;
+    resize(size);
+    updateGeometry();
+}
+
+QSize ToolBarButton::sizeHint() const {
+    return m_size.isValid() ? m_size : QAbstractButton::sizeHint();
+}
+
+QSize ToolBarButton::minimumSizeHint() const {
+    return m_size.isValid() ? m_size : QAbstractButton::minimumSizeHint();
+}
+
 void ToolBarButton::SetSeparateArrow(bool on) {
     if (m_separateArrow == on) return;
     m_separateArrow = on;

@@ -29,6 +29,11 @@ public:
     bool HasSeparateArrow() const { return m_separateArrow; }
     void setAutoRaise(bool on);
     bool autoRaise() const { return m_autoRaise; }
+    // Gives the button one size, which the bar's layout keeps as a fixed size: a widget's own
+    // fixed size would cost it the extra data of a size-constrained widget.
+    void SetButtonSize(QSize size);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool ArrowContains(QPoint p) const;
     int ArrowWidth() const;
     // Fills the option as a QToolButton in a toolbar fills it for the same state.
@@ -52,4 +57,5 @@ private:
     bool m_autoRaise = false;
     int m_hoverControl = 0; // a QStyle::SubControl
     QRect m_hoverRect;
+    QSize m_size; // invalid until set
 };

@@ -4,11 +4,15 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/ToolBar.h"
 
+#include <QAccessible>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSlider>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
+
+#include <map>
 
 namespace {
 
@@ -222,9 +226,17 @@ TEST_F(FrameTest, TheWindowMenuShowsThePromptsAndNamesTheKeys) {
     OpenBoard();
     CMDIChildWnd* start = main()->MDIGetActive();
     QMdiSubWindow* sub = start->SubWindow();
+    QMenu* menu = sub->systemMenu();
+    // Close and Next come with the first opening, once.
+    EXPECT_EQ(menu->actions().size(), 5);
+    for (int open = 0; open < 2; ++open) {
+        sub->showSystemMenu();
+        Pump();
+        menu->hide();
+        Pump();
+    }
     sub->showSystemMenu();
     Pump();
-    QMenu* menu = sub->systemMenu();
     ASSERT_TRUE(menu->isVisible());
     const struct {
         const char* text;
@@ -309,4 +321,81 @@ TEST_F(FrameTest, APastedFenIsListedOnceAtTheTopAndOnlyWithAFenBox) {
     EXPECT_EQ(QApplication::focusWidget(), view()->Widget());
 }
 
+// Counts, per object, the interfaces that had to be made for it, leaving the making to the
+// factories installed before it.
+std::map<QObject*, int>* accessibilityMade = nullptr;
+QAccessibleInterface* countingFactory(const QString&, QObject* object) {
+    if (accessibilityMade) ++(*accessibilityMade)[object];
+    return nullptr;
+}
+
 } // namespace
+
+TEST_F(FrameTest, AShownWindowHoldsNoAccessibilityInterfacesWhileNoToolListens) {
+    ASSERT_FALSE(QAccessible::isActive());
+    std::map<QObject*, int> made;
+    accessibilityMade = &made;
+    QAccessible::installFactory(countingFactory);
+    CTavikDoc* doc = OpenBoard();
+    Pump();
+    QMdiSubWindow* sub =
+        static_cast<CMDIChildWnd*>(doc->Views().front()->GetParentFrame())->SubWindow();
+    QList<QWidget*> widgets = sub->findChildren<QWidget*>();
+    widgets.push_back(sub);
+    ASSERT_GT(made.size(), 0u); // showing did make them
+    made.clear();
+    // Nothing watches the end of a bar's buttons: a watch kept for a dropped interface would
+    // cost as much as the interface.
+    struct SignalReceivers : QObject {
+        using QObject::receivers;
+    };
+    int (QObject::*receivers)(const char*) const = &SignalReceivers::receivers;
+    int watched = 0, buttons = 0;
+    for (ToolBarButton* b : sub->findChildren<ToolBarButton*>()) {
+        ++buttons;
+        if ((b->*receivers)(SIGNAL(destroyed(QObject*))) != 0) ++watched;
+    }
+    EXPECT_GT(buttons, 0);
+    EXPECT_EQ(watched, 0) << "of " << buttons << " buttons";
+    // An interface kept since the window was shown would be found without making one.
+    int kept = 0;
+    for (QWidget* w : widgets) {
+        QAccessible::queryAccessibleInterface(w);
+        if (made[w] == 0) ++kept;
+    }
+    QAccessible::removeFactory(countingFactory);
+    accessibilityMade = nullptr;
+    EXPECT_EQ(kept, 0) << "of " << widgets.size() << " widgets";
+}
+
+TEST_F(FrameTest, EveryWindowSharesTheStyleIconsOfItsMenuAndBars) {
+    const auto subOf = [](CTavikDoc* d) {
+        return static_cast<CMDIChildWnd*>(d->Views().front()->GetParentFrame())->SubWindow();
+    };
+    CTavikDoc* other = OpenBoard();
+    Pump();
+    QMdiSubWindow* first = subOf(m_doc);
+    QMdiSubWindow* second = subOf(other);
+    // The icons of the sub-window's own items in its menu.
+    const QList<QAction*> a = first->systemMenu()->actions();
+    const QList<QAction*> b = second->systemMenu()->actions();
+    ASSERT_EQ(a.size(), b.size());
+    int icons = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i]->icon().isNull()) continue;
+        ++icons;
+        EXPECT_EQ(a[i]->icon().cacheKey(), b[i]->icon().cacheKey()) << a[i]->text().toStdString();
+    }
+    EXPECT_GE(icons, 3); // Restore, Minimize, Maximize
+    // The extension button of each bar.
+    const auto extensions = [](QMdiSubWindow* sub) {
+        std::vector<qint64> keys;
+        for (QToolBar* bar : sub->findChildren<QToolBar*>())
+            for (QToolButton* own : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                keys.push_back(own->icon().cacheKey());
+        return keys;
+    };
+    const std::vector<qint64> mine = extensions(first);
+    EXPECT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine, extensions(second));
+}

@@ -225,6 +225,26 @@ TEST_F(ToolBarTest, ItemRectanglesAreValidBeforeTheBarIsShown) {
     EXPECT_EQ(bar.SendMessage(TB_GETRECT, 999, reinterpret_cast<LPARAM>(&viaMessage)), FALSE);
 }
 
+TEST_F(ToolBarTest, ButtonsKeepTheirSizeWhenTheBarGrowsWithoutSizeLimitsOfTheirOwn) {
+    CToolBar& bar = frame->bar;
+    Show();
+    // A bar taller than its buttons: they stay at the image plus 7 pixels each way.
+    bar.Bar()->setMinimumHeight(60);
+    QApplication::processEvents();
+    for (int i : {0, 1, 3}) {
+        SCOPED_TRACE(i);
+        const ToolBarButton* b = bar.Button(i);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->size(), QSize(23, 22));
+        CRect r;
+        bar.GetItemRect(i, &r);
+        EXPECT_EQ(QSize(r.Width(), r.Height()), QSize(23, 22));
+        // Limits of the widget's own would give every button the extra data that holds them.
+        EXPECT_EQ(b->minimumSize(), QSize(0, 0));
+        EXPECT_EQ(b->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+}
+
 TEST_F(ToolBarTest, AClickPostsTheCommandToTheFrame) {
     Show();
     const std::size_t queued = MessageQueue::Instance().Size();
