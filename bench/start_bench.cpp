@@ -11,6 +11,8 @@
 //
 // Both programs run with a fresh XDG_CONFIG_HOME; one unmeasured run of each comes first,
 // so the measured runs find the settings file that an earlier exit wrote.
+#include "stats.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -64,18 +66,6 @@ Run runOnce(const std::string& program) {
     };
     return {std::chrono::duration<double, std::milli>(end - start).count(),
             ms(usage.ru_utime) + ms(usage.ru_stime)};
-}
-
-struct Stats {
-    double median, p10, p90;
-};
-
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) {
-        return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
-    };
-    return {at(0.5), at(0.1), at(0.9)};
 }
 
 } // namespace

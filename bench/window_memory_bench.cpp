@@ -6,6 +6,8 @@
 // p10 and p90 of each and the ratio of the medians.
 //
 //   window_memory_bench [runs]      (default 5; platform QT_QPA_PLATFORM, else offscreen)
+#include "stats.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,18 +44,6 @@ PerWindow runOnce(const std::string& program, const char* option = "") {
     }
     const double n = last - first;
     return {static_cast<double>(rssN - rss1) / n, static_cast<double>(heapN - heap1) / n};
-}
-
-struct Stats {
-    double median, p10, p90;
-};
-
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) {
-        return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
-    };
-    return {at(0.5), at(0.1), at(0.9)};
 }
 
 } // namespace
