@@ -132,7 +132,9 @@ bool Learn(FontTables& t, std::string_view text) {
     const QList<quint32> glyphs = runs[0].glyphIndexes();
     const QList<QPointF> positions = runs[0].positions();
     if (glyphs.size() != s.size() || positions.size() != s.size()) return false;
-    if (t.raw.isValid() && runs[0].rawFont() != t.raw) return false;
+    // A font engine made anew (the font database changed, as when a font file is added)
+    // may resolve the font to other glyphs: what was learnt goes, and learning starts again.
+    if (t.raw.isValid() && runs[0].rawFont() != t.raw) t = FontTables(t.font);
     const std::int32_t baseline = ToUnits(line.ascent());
     if (positions[0].x() != 0) return false;
     for (const QPointF& p : positions)

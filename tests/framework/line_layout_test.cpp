@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include <bit>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -164,6 +166,28 @@ TEST(LineLayout, RepaintingTheChangedStretchesLeavesTheNewLine) {
             ASSERT_EQ(image, fresh);
         }
     }
+}
+
+// A font file added to the font database makes Qt build its font engines anew; the tables
+// learnt before go on serving the font instead of sending every line to the shaper, and
+// draw what shaping draws.
+TEST(LineLayout, LinesStillTakeTheTablesAfterTheFontDatabaseChanged) {
+    const std::string before = "0x0102030405060708  oneBits: 17";
+    ASSERT_TRUE(LayOutLine(makeFont("Courier New", 18, 480, true).Font(), before).has_value());
+    const int added =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/marlett.ttf"));
+    ASSERT_NE(added, -1);
+    // A view makes its fonts at each paint, so the font after the change is a new one.
+    const CFont font = makeFont("Courier New", 18, 480, true);
+    for (const char* line : {"0x1102030405060708  oneBits: 18", "-52", "17  4"}) {
+        SCOPED_TRACE(line);
+        const auto laidOut = LayOutLine(font.Font(), line);
+        ASSERT_TRUE(laidOut.has_value());
+        EXPECT_EQ(laidOut->width, QFontMetrics(font.Font()).horizontalAdvance(line));
+        EXPECT_GT(ChangedStretches(font.Font(), before, line).front().first, INT_MIN / 2)
+            << "a stretch, not the whole line";
+    }
+    QFontDatabase::removeApplicationFont(added);
 }
 
 } // namespace
