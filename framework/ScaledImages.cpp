@@ -32,6 +32,15 @@ std::vector<ScaledImageFile> ScaledImageFiles(const QString& path) {
     return out;
 }
 
+QImage ReadImageFile(const QString& path) {
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return QImage(path);
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    // A file named .png that holds another format is still read as the plugins see it.
+    return image.isNull() ? QImage(path) : image;
+}
+
 namespace {
 
 struct ScaledStrip {
@@ -56,7 +65,7 @@ const std::vector<ScaledStrip>& scaledStrips(const QString& path) {
     if (it == cache->strips.end()) {
         std::vector<ScaledStrip> strips;
         for (const ScaledImageFile& file : ScaledImageFiles(path)) {
-            QImage image(file.path);
+            QImage image = ReadImageFile(file.path);
             if (!image.isNull()) strips.push_back({file.ratio, std::move(image)});
         }
         it = cache->strips.emplace(path, std::move(strips)).first;
