@@ -43,6 +43,17 @@ QImage ReadImageFile(const QString& path) {
 
 namespace {
 
+// Adds the picture in the file at path to icon, as QIcon::addFile does, but a PNG file
+// without the plugins' probing (see ReadImageFile).
+void addImageFile(QIcon& icon, const QString& path) {
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        icon.addFile(path);
+        return;
+    }
+    const QImage image = ReadImageFile(path);
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+}
+
 struct ScaledStrip {
     int ratio = 1;
     QImage image;
@@ -196,7 +207,7 @@ protected:
         if (!m_small) {
             m_small.emplace();
             for (const QString& path : m_paths)
-                m_small->addFile(path);
+                addImageFile(*m_small, path);
         }
         return *m_small;
     }
@@ -237,7 +248,7 @@ QIcon ImageFilesIcon(std::vector<QString> paths) {
 }
 
 void AddScaledIconFile(QIcon& icon, const QString& path) {
-    icon.addFile(path);
+    addImageFile(icon, path);
     for (const ScaledImageFile& file : ScaledImageFiles(path)) {
         QPixmap pixmap(file.path);
         if (pixmap.isNull()) continue;
