@@ -1,12 +1,15 @@
 // Tavik as the program starts it (frames/main.cpp, with its start-up guards), ending as soon
 // as the first board view has been painted: the window closes as on a user's request, so the
-// exit stores what it stores normally. start_bench runs it against the anchors.
+// exit stores what it stores normally. start_bench runs it against the anchors. With
+// TAVIK_START_GRAB set to a file name, it saves a picture of the window there first.
 #include "docview/TavikView.h"
 #include "framework/WinApp.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace {
 
@@ -18,7 +21,12 @@ protected:
             return false;
         m_done = true;
         QTimer::singleShot(0, [] {
-            if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
+            CWnd* main = AfxGetMainWnd();
+            if (!main) return;
+            // Keeps the first paint's picture for comparing two builds pixel by pixel.
+            const char* grab = std::getenv("TAVIK_START_GRAB");
+            if (grab && *grab && main->Widget()) main->Widget()->window()->grab().save(grab);
+            main->PostMessage(WM_CLOSE);
         });
         return false;
     }

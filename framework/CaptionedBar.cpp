@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionToolBar>
+
+#include <algorithm>
 
 CaptionDragStyle* CaptionDragStyle::Instance() {
     static QPointer<CaptionDragStyle> style;
@@ -23,6 +26,43 @@ QRect CaptionDragStyle::subElementRect(SubElement element, const QStyleOption* o
         element == SE_ToolBarHandle && bar && bar->isFloating())
         return bar->CaptionRect().adjusted(0, 0, -bar->CloseBoxRect().width() - 4, 0);
     return QProxyStyle::subElementRect(element, option, widget);
+}
+
+// Draws the bar's background one piece at a time, each under a clip of one rectangle and at
+// most BandRows rows high. Under the clip of a region (the bar's buttons and controls cut
+// holes in it) the raster engine draws lines pixel by pixel as spans, and from 96 spans in
+// one call on it splits the fill across a pool of threads that the first paint then has to
+// start; under a rectangle it writes the pixels directly.
+void CaptionDragStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const {
+    QPaintEngine* engine = painter ? painter->paintEngine() : nullptr;
+    if (element != CE_ToolBar || !engine) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    constexpr int BandRows = 64;
+    QRegion area(option->rect);
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        bool invertible = false;
+        const QTransform toLogical = painter->deviceTransform().inverted(&invertible);
+        if (!invertible || !toLogical.isAffine() || toLogical.isRotating() ||
+            toLogical.isScaling()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        area &= system.translated(qRound(toLogical.dx()), qRound(toLogical.dy()));
+    }
+    if (painter->hasClipping()) area &= painter->clipRegion();
+    for (const QRect& rect : area)
+        for (int top = rect.top(); top <= rect.bottom(); top += BandRows) {
+            painter->save();
+            painter->setClipRect(
+                QRect(rect.left(), top, rect.width(), std::min(BandRows, rect.bottom() + 1 - top)),
+                Qt::IntersectClip);
+            QProxyStyle::drawControl(element, option, painter, widget);
+            painter->restore();
+        }
 }
 
 CaptionedBar::CaptionedBar(QWidget* parent) : QToolBar(parent) {

@@ -12,6 +12,8 @@ public:
     static CaptionDragStyle* Instance();
     QRect subElementRect(SubElement element, const QStyleOption* option,
                          const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
 };
 
 // A toolbar that, while it floats, shows a caption with its window text and a close box

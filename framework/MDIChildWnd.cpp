@@ -38,7 +38,7 @@ void DropIdleAccessibility(QWidget* window) {
         // The cache watches the end of every object it made an interface for, and forgets
         // none of those watches on its own. When it is the only watcher, the watch goes too.
         if ((object->*receivers)(SIGNAL(destroyed(QObject*))) == 1)
-            QObject::disconnect(object, SIGNAL(destroyed(QObject*)), nullptr, nullptr);
+            QObject::disconnect(object, &QObject::destroyed, nullptr, nullptr);
     };
     drop(window);
     for (QWidget* widget : window->findChildren<QWidget*>())

@@ -1,20 +1,20 @@
 #include "Printing.h"
 
 #include "DC.h"
+#include "PrintModule.h"
 #include "View.h"
 #include "Wnd.h"
 
-#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -23,57 +23,90 @@ double screenDpi() {
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
-// The printer that Print Setup changes and later prints use. It lives until the process
-// ends, so that no printer outlives the application object in a static destructor.
-QPrinter& setupPrinter() {
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
-}
-
 QWidget* ownerWidget(CWnd* owner) {
     return owner && owner->Widget() ? owner->Widget()->window() : nullptr;
 }
 
-// Draws the page at screen scale and returns TRUE when the printer could be opened.
-BOOL printPage(QPrinter& printer, const PrintJob& job, CPrintInfo* info) {
-    if (!job.printPage) return FALSE;
-    QPainter painter;
-    if (!painter.begin(&printer)) return FALSE;
-    const double scale = printer.resolution() / screenDpi();
-    const int width = printer.width();
-    const int height = printer.height();
+// The module's file: for a program in the build tree the one built there, else the one
+// installed beside the program (under the same prefix), never one found on a search path
+// that others could put a file on.
+std::filesystem::path modulePath() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path build(TAVIK_BUILD_DIR);
+    if (!error) {
+        const auto [end, inside] =
+            std::mismatch(build.begin(), build.end(), program.begin(), program.end());
+        if (end == build.end()) return TAVIK_PRINT_MODULE_BUILT;
+    }
+    return program.parent_path().parent_path() / TAVIK_PRINT_MODULE_INSTALLED;
+}
+
+// Loads the module on the first print and keeps it to the end of the process (the set-up
+// printer lives in it); nullptr, said once, when it cannot be loaded.
+const PrintModuleApi* printModule() {
+    static const PrintModuleApi* const api = []() -> const PrintModuleApi* {
+        const std::filesystem::path path = modulePath();
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            std::fprintf(stderr, "tavik: cannot print: %s\n", dlerror());
+            return nullptr;
+        }
+        using Entry = const PrintModuleApi* (*)();
+        const auto entry = reinterpret_cast<Entry>(dlsym(handle, "TavikPrintModule"));
+        const PrintModuleApi* found = entry ? entry() : nullptr;
+        if (!found || found->version != PrintModuleVersion) {
+            std::fprintf(stderr, "tavik: cannot print: %s is not this program's print module\n",
+                         path.c_str());
+            return nullptr;
+        }
+        return found;
+    }();
+    return api;
+}
+
+struct Page {
+    const PrintJob& job;
+    CPrintInfo* info;
+};
+
+// Draws the page at screen scale.
+void drawPage(void* context, QPainter& painter, int width, int height, int resolution) {
+    const Page& page = *static_cast<const Page*>(context);
+    const double scale = resolution / screenDpi();
     PrintTestHooks::lastPageWidth = width;
     PrintTestHooks::lastPageHeight = height;
     PrintTestHooks::lastScale = scale;
     painter.scale(scale, scale);
+    CPrintInfo* info = page.info;
     info->m_nCurPage = info->m_nMinPage;
     info->m_rectDraw =
         CRect(0, 0, static_cast<int>(width / scale), static_cast<int>(height / scale));
-    {
-        CDC dc(&painter, true);
-        job.printPage(&dc, info);
-    }
-    return painter.end() ? TRUE : FALSE;
+    CDC dc(&painter, true);
+    page.job.printPage(&dc, info);
 }
 
-BOOL askAndPrint(QPrinter& printer, const PrintJob& job, CPrintInfo* info) {
-    printer.setDocName(QString::fromStdString(job.documentName));
-    if (!info->m_bDirect) {
-        QPrintDialog dialog(&printer, ownerWidget(job.owner));
-        if (dialog.exec() != QDialog::Accepted) return FALSE;
+PrintModuleRequest request(const PrintJob& job, Page& page) {
+    PrintModuleRequest r;
+    if (job.printPage) {
+        r.draw = drawPage;
+        r.context = &page;
     }
-    return printPage(printer, job, info);
+    r.documentName = job.documentName;
+    r.owner = ownerWidget(job.owner);
+    r.direct = page.info->m_bDirect;
+    return r;
 }
 
 } // namespace
 
 BOOL PrintToPdf(const PrintJob& job, CPrintInfo* info, const std::string& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(setupPrinter().pageLayout());
-    printer.setOutputFileName(QString::fromStdString(path));
-    printer.setDocName(QString::fromStdString(job.documentName));
-    return printPage(printer, job, info);
+    const PrintModuleApi* module = printModule();
+    if (!module) return FALSE;
+    Page page{job, info};
+    PrintModuleRequest r = request(job, page);
+    r.outputFile = path;
+    return module->printToPdf(r) ? TRUE : FALSE;
 }
 
 BOOL RunPrint(const PrintJob& job, CPrintInfo* info) {
@@ -84,51 +117,30 @@ BOOL RunPrint(const PrintJob& job, CPrintInfo* info) {
             PrintTestHooks::pdfPath.empty() ? info->m_outputFile : PrintTestHooks::pdfPath;
         return path.empty() ? FALSE : PrintToPdf(job, info, path);
     }
-    if (info->m_outputFile.empty() && info->m_strPrinterName.empty())
-        return askAndPrint(setupPrinter(), job, info);
-    // A print to a named printer or file keeps the set-up printer's page but not its
-    // destination.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(setupPrinter().pageLayout());
-    if (!info->m_strPrinterName.empty()) {
-        printer.setPrinterName(QString::fromStdString(info->m_strPrinterName));
-    } else {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(info->m_outputFile));
-    }
-    return askAndPrint(printer, job, info);
+    const PrintModuleApi* module = printModule();
+    if (!module) return FALSE;
+    Page page{job, info};
+    PrintModuleRequest r = request(job, page);
+    r.printerName = info->m_strPrinterName;
+    r.outputFile = info->m_outputFile;
+    return module->print(r) ? TRUE : FALSE;
 }
 
 BOOL RunPrintPreview(const PrintJob& job, CPrintInfo* info) {
     info->m_bPreview = true;
-    QPrinter& printer = setupPrinter();
-    printer.setDocName(QString::fromStdString(job.documentName));
-    QPrintPreviewDialog dialog(&printer, ownerWidget(job.owner));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&job, info](QPrinter* target) { printPage(*target, job, info); });
-    if (PrintTestHooks::enabled) {
-        PrintTestHooks::previewPagesRendered = 0;
-        // Runs inside the dialog's loop, after it has shown (and so rendered) its pages.
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-            if (preview && preview->pageCount() == 0) preview->updatePreview();
-            PrintTestHooks::previewPagesRendered = preview ? preview->pageCount() : 0;
-            dialog.accept();
-        });
-    }
-    dialog.exec();
+    const PrintModuleApi* module = printModule();
+    if (!module) return FALSE;
+    Page page{job, info};
+    PrintModuleRequest r = request(job, page);
+    r.closePreview = PrintTestHooks::enabled;
+    if (PrintTestHooks::enabled) PrintTestHooks::previewPagesRendered = 0;
+    const int rendered = module->preview(r);
+    if (PrintTestHooks::enabled) PrintTestHooks::previewPagesRendered = rendered;
     return TRUE;
 }
 
-// Runs the print dialog as the set-up dialog: the user picks the printer and, through its
-// properties, the page; nothing is printed.
 BOOL RunPrintSetup(CWnd* owner) {
     if (PrintTestHooks::enabled) return PrintTestHooks::cancelDialogs ? FALSE : TRUE;
-    QPrintDialog dialog(&setupPrinter(), ownerWidget(owner));
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
+    const PrintModuleApi* module = printModule();
+    return module && module->setup(ownerWidget(owner)) ? TRUE : FALSE;
 }

@@ -32,7 +32,27 @@ std::vector<ScaledImageFile> ScaledImageFiles(const QString& path) {
     return out;
 }
 
+QImage ReadImageFile(const QString& path) {
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return QImage(path);
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    // A file named .png that holds another format is still read as the plugins see it.
+    return image.isNull() ? QImage(path) : image;
+}
+
 namespace {
+
+// Adds the picture in the file at path to icon, as QIcon::addFile does, but a PNG file
+// without the plugins' probing (see ReadImageFile).
+void addImageFile(QIcon& icon, const QString& path) {
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        icon.addFile(path);
+        return;
+    }
+    const QImage image = ReadImageFile(path);
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+}
 
 struct ScaledStrip {
     int ratio = 1;
@@ -56,7 +76,7 @@ const std::vector<ScaledStrip>& scaledStrips(const QString& path) {
     if (it == cache->strips.end()) {
         std::vector<ScaledStrip> strips;
         for (const ScaledImageFile& file : ScaledImageFiles(path)) {
-            QImage image(file.path);
+            QImage image = ReadImageFile(file.path);
             if (!image.isNull()) strips.push_back({file.ratio, std::move(image)});
         }
         it = cache->strips.emplace(path, std::move(strips)).first;
@@ -187,7 +207,7 @@ protected:
         if (!m_small) {
             m_small.emplace();
             for (const QString& path : m_paths)
-                m_small->addFile(path);
+                addImageFile(*m_small, path);
         }
         return *m_small;
     }
@@ -228,7 +248,7 @@ QIcon ImageFilesIcon(std::vector<QString> paths) {
 }
 
 void AddScaledIconFile(QIcon& icon, const QString& path) {
-    icon.addFile(path);
+    addImageFile(icon, path);
     for (const ScaledImageFile& file : ScaledImageFiles(path)) {
         QPixmap pixmap(file.path);
         if (pixmap.isNull()) continue;

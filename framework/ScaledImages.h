@@ -23,6 +23,11 @@ QString ScaledImagePath(const QString& path, int ratio);
 // The versions of path for ratios 2 and 3 that exist, in that order.
 std::vector<ScaledImageFile> ScaledImageFiles(const QString& path);
 
+// The image in the file at path. A PNG file (by its name) is read as PNG at once, without
+// first asking every installed image plugin whether it reads the file, which loads them all; a file
+// that is no PNG after all is read as QImage reads it.
+QImage ReadImageFile(const QString& path);
+
 // The icon of the slice of strip (the image at path), with the same slice of each larger
 // version of the strip (the slice's rectangle multiplied by the ratio), cut when a picture of
 // a ratio above 1 is first asked for.

@@ -205,7 +205,7 @@ void CToolBar::OnDestroy() {
 
 BOOL CToolBar::LoadToolBar(const ToolBarResource& res) {
     if (!m->bar) return FALSE;
-    const QImage strip(QString::fromStdString(res.imagePath));
+    const QImage strip = ReadImageFile(QString::fromStdString(res.imagePath));
     const bool needsImages = std::any_of(res.buttons.begin(), res.buttons.end(),
                                          [](UINT id) { return id != ID_SEPARATOR; });
     if (strip.isNull() && needsImages) return FALSE;

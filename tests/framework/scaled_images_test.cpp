@@ -11,6 +11,7 @@
 #include "framework/ToolBarButton.h"
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -217,6 +218,60 @@ TEST(ScaledImages, DialogIconsShowTheImageOfTheScreensRatio) {
     });
     dlg.DoModal();
     EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+namespace {
+
+bool imagePluginLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+// A 4 x 3 RGB PNG file, written byte by byte (Qt's writer loads the plugins): red, green,
+// blue and yellow along the diagonals, pixel (x, y) taking colour (x + y) % 4.
+constexpr char DiagonalsPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00"
+    "\x00\x03\x08\x02\x00\x00\x00\x3b\x96\x39\x91\x00\x00\x00\x19\x49\x44\x41\x54\x78\xda\x63"
+    "\xf8\xcf\xc0\xc0\xd0\x00\xc4\xff\xff\x23\xb3\x40\x6c\x04\xab\x81\x01\x00\x04\x4f\x0d\x75"
+    "\xdd\x7f\x67\xe8\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+const QRgb Diagonals[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+
+void expectDiagonals(const QImage& image) {
+    ASSERT_EQ(image.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(image.pixel(x, y), Diagonals[(x + y) % 4]) << x << "," << y;
+}
+
+// PNG files come in without loading the image plugins (asking each whether it reads a file
+// loads them all), as an icon too, and a file named .png that holds another format is still
+// read.
+TEST(ScaledImages, PngFilesAreReadWithoutTheImagePlugins) {
+    // Another test in this process may have loaded them already.
+    if (imagePluginLoaded()) GTEST_SKIP() << "the image plugins were loaded before";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("diagonals.png"));
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(DiagonalsPng, sizeof DiagonalsPng - 1);
+    file.close();
+
+    const QImage read = ReadImageFile(png);
+    QIcon icon;
+    AddScaledIconFile(icon, png);
+    const QList<QSize> sizes = icon.availableSizes();
+    const QImage shown = icon.pixmap(QSize(4, 3), 1.0).toImage();
+    EXPECT_FALSE(imagePluginLoaded());
+
+    expectDiagonals(read);
+    expectDiagonals(shown);
+    EXPECT_EQ(sizes, QList<QSize>{QSize(4, 3)});
+    const QString misnamed = dir.filePath(QStringLiteral("bitmap.png"));
+    ASSERT_TRUE(read.save(misnamed, "BMP"));
+    expectDiagonals(ReadImageFile(misnamed));
 }
 
 } // namespace
