@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -209,7 +210,15 @@ void CDC::drawInside(const QRect& r, Step step) {
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     if (r.IsRectEmpty()) return;
     const QRect q(r.left, r.top, r.Width(), r.Height());
-    drawInside(q, [&](QPainter& p) { p.fillRect(q, ToQColor(c)); });
+    const QColor colour = ToQColor(c);
+    // Bands meet without a seam only at whole pixels of a raster image.
+    const int band = m_copyFormat != QImage::Format_Invalid ? ThreadlessRows : INT_MAX / 2;
+    drawInside(q, [&](QPainter& p, const QRect& piece) {
+        for (int top = piece.top(); top <= piece.bottom(); top += band)
+            p.fillRect(
+                QRect(piece.left(), top, piece.width(), std::min(band, piece.bottom() + 1 - top)),
+                colour);
+    });
 }
 
 void CDC::FillRegion(const QRegion& region, COLORREF c) {
@@ -251,6 +260,13 @@ BOOL CDC::RectVisible(const CRect& r) const {
     if (r.IsRectEmpty()) return FALSE;
     if (!m_clip) return TRUE;
     return m_clip->intersects(QRect(r.left, r.top, r.Width(), r.Height())) ? TRUE : FALSE;
+}
+
+bool CDC::RectWhollyVisible(const CRect& r) const {
+    if (r.IsRectEmpty()) return false;
+    if (!m_clip) return true;
+    const QRect q(r.left, r.top, r.Width(), r.Height());
+    return (*m_clip & q) == QRegion(q);
 }
 
 QImage CDC::MakeCopyImage(int width, int height) const {
