@@ -201,6 +201,14 @@ void CDC::drawInside(const QRect& r, Step step) {
     for (const QRect& c : *m_clip) {
         const QRect piece = c & r;
         if (piece.isEmpty()) continue;
+        if (piece == r) {
+            // Nothing of a step that one rectangle of the clip holds needs clipping; the
+            // steps after it set their clip again.
+            if (m_painter->hasClipping()) m_painter->setClipping(false);
+            m_pieceClipped = true;
+            run(*m_painter, piece);
+            return;
+        }
         m_painter->setClipRect(piece, Qt::ReplaceClip);
         m_pieceClipped = true;
         run(*m_painter, piece);
@@ -266,6 +274,10 @@ bool CDC::RectWhollyVisible(const CRect& r) const {
     if (r.IsRectEmpty()) return false;
     if (!m_clip) return true;
     const QRect q(r.left, r.top, r.Width(), r.Height());
+    // Most often one rectangle of the clip holds it, or the clip's bounds do not.
+    if (!m_clip->boundingRect().contains(q)) return false;
+    for (const QRect& c : *m_clip)
+        if (c.contains(q)) return true;
     return (*m_clip & q) == QRegion(q);
 }
 
@@ -350,10 +362,14 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
     if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - width / 2;
     // Glyphs may reach out of their box by some way, never by a line's height.
     const QRect reach(left - height, y - height, width + 2 * height, 3 * height);
+    const QColor textColour = ToQColor(m_textColor);
     drawInside(reach, [&](QPainter& p, const QRect& piece) {
-        p.save();
         if (m_bkMode == OPAQUE) p.fillRect(QRect(left, y, width, height), ToQColor(m_bkColor));
-        p.setPen(ToQColor(m_textColor));
+        // A glyph run changes nothing of the painter's state but the pen, which it gets back
+        // (a saved state costs a copy of all of it); text drawn otherwise takes a font too.
+        if (!laidOut) p.save();
+        const QPen pen = p.pen();
+        if (pen != QPen(textColour)) p.setPen(textColour);
         if (laidOut) {
             // Leaves out the glyphs whose reach misses the piece, each piece drawing its own.
             const QList<QPointF> at = laidOut->glyphs.positions();
@@ -378,7 +394,11 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
             p.setFont(font);
             p.drawText(QPoint(left, y + ascent), s);
         }
-        p.restore();
+        if (!laidOut) {
+            p.restore();
+        } else if (p.pen() != pen) {
+            p.setPen(pen);
+        }
     });
     return TRUE;
 }
