@@ -127,6 +127,9 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
         }
     }
     if (m_painter->hasClipping()) m_clip = m_painter->clipRegion();
+    // A widget's paint clips to the region being painted: there a clip of one rectangle
+    // inside it draws faster than the region alone.
+    m_unclippedIsPlain = !engine || engine->systemClip().rectCount() <= 1;
     // A copy lands exactly only where the engine writes the pixels of an image of ours: the
     // image a widget paints into (its backing store) or the image being painted itself.
     const QTransform toDevice = m_painter->deviceTransform();
@@ -201,9 +204,10 @@ void CDC::drawInside(const QRect& r, Step step) {
     for (const QRect& c : *m_clip) {
         const QRect piece = c & r;
         if (piece.isEmpty()) continue;
-        if (piece == r) {
-            // Nothing of a step that one rectangle of the clip holds needs clipping; the
-            // steps after it set their clip again.
+        if (piece == r && m_unclippedIsPlain) {
+            // Nothing of a step that one rectangle of the clip holds needs clipping, where
+            // the device clips to one rectangle at most; the steps after it set their clip
+            // again.
             if (m_painter->hasClipping()) m_painter->setClipping(false);
             m_pieceClipped = true;
             run(*m_painter, piece);
@@ -267,7 +271,10 @@ BOOL CDC::RestoreDC(int saved) {
 BOOL CDC::RectVisible(const CRect& r) const {
     if (r.IsRectEmpty()) return FALSE;
     if (!m_clip) return TRUE;
-    return m_clip->intersects(QRect(r.left, r.top, r.Width(), r.Height())) ? TRUE : FALSE;
+    // The bounds answer at once for most of the cells of a partial repaint.
+    const QRect q(r.left, r.top, r.Width(), r.Height());
+    if (!m_clip->boundingRect().intersects(q)) return FALSE;
+    return m_clip->intersects(q) ? TRUE : FALSE;
 }
 
 bool CDC::RectWhollyVisible(const CRect& r) const {
@@ -374,7 +381,7 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
             // Leaves out the glyphs whose reach misses the piece, each piece drawing its own.
             const QList<QPointF> at = laidOut->glyphs.positions();
             const auto reaches = [&](qsizetype i) {
-                const auto& [from, to] = laidOut->ink[static_cast<std::size_t>(i)];
+                const auto& [from, to] = laidOut->ink[i];
                 return left + to > piece.left() && left + from < piece.right() + 1;
             };
             qsizetype first = 0, last = at.size();

@@ -181,4 +181,7 @@ private:
     bool m_copyDrawings = false;
     // Whether a drawing left the painter clipped to one piece of the clip.
     bool m_pieceClipped = false;
+    // Whether the device's own clip is at most one rectangle, so that a drawing inside one
+    // rectangle of the clip needs no clip of its own.
+    bool m_unclippedIsPlain = true;
 };
