@@ -1,5 +1,6 @@
 #include "DC.h"
 
+#include "GlyphTiles.h"
 #include "LineLayout.h"
 
 #include <QFontDatabase>
@@ -371,6 +372,12 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
     const QRect reach(left - height, y - height, width + 2 * height, 3 * height);
     const QColor textColour = ToQColor(m_textColor);
     drawInside(reach, [&](QPainter& p, const QRect& piece) {
+        // An opaque line is its box filled and its glyphs blended there, which copies of
+        // glyphs blended once over the same fill give at less cost.
+        if (laidOut && m_bkMode == OPAQUE &&
+            DrawLineFromGlyphTiles(p, *laidOut, left, y, textColour, ToQColor(m_bkColor),
+                                   m_copyFormat, piece))
+            return;
         if (m_bkMode == OPAQUE) p.fillRect(QRect(left, y, width, height), ToQColor(m_bkColor));
         // A glyph run changes nothing of the painter's state but the pen, which it gets back
         // (a saved state costs a copy of all of it); text drawn otherwise takes a font too.
