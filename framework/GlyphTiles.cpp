@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -157,18 +156,23 @@ bool DrawLineFromGlyphTiles(QPainter& p, const LaidOutLine& line, int left, int 
         scratch = QImage(std::max(area.width(), scratch.width()),
                          std::max(area.height(), scratch.height()), format);
     const int firstRow = area.top() - top;
-    for (int y = 0; y < area.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(scratch.scanLine(y));
-        std::fill_n(row, area.width(), set.bkPixel);
-        for (const Placed& g : placed) {
-            const int from = std::max(g.x, area.left());
-            const int to = std::min(g.x + g.tile->image.width(), area.right() + 1);
-            if (from >= to) continue;
-            const auto* source =
-                reinterpret_cast<const quint32*>(g.tile->image.constScanLine(firstRow + y));
-            std::memcpy(row + (from - area.left()), source + (from - g.x),
-                        static_cast<std::size_t>(to - from) * sizeof(quint32));
-        }
+    auto* const bits = reinterpret_cast<quint32*>(scratch.bits());
+    const qsizetype stride = scratch.bytesPerLine() / 4;
+    for (int y = 0; y < area.height(); ++y)
+        std::fill_n(bits + y * stride, area.width(), set.bkPixel);
+    // Glyphs are a few pixels wide: a loop copies their rows faster than a call would.
+    for (const Placed& g : placed) {
+        const int from = std::max(g.x, area.left());
+        const int to = std::min(g.x + g.tile->image.width(), area.right() + 1);
+        if (from >= to) continue;
+        const QImage& image = g.tile->image;
+        const qsizetype sourceStride = image.bytesPerLine() / 4;
+        const quint32* source = reinterpret_cast<const quint32*>(image.constBits()) +
+                                firstRow * sourceStride + (from - g.x);
+        quint32* target = bits + (from - area.left());
+        for (int y = 0; y < area.height(); ++y, source += sourceStride, target += stride)
+            for (int x = 0; x < to - from; ++x)
+                target[x] = source[x];
     }
     p.drawImage(area.topLeft(), scratch, QRect(0, 0, area.width(), area.height()));
     return true;
