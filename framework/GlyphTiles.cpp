@@ -107,13 +107,15 @@ Tile MakeTile(const TileSet& set, quint32 glyph, int frac) {
     return tile;
 }
 
-const Tile& TileOf(TileSet& set, quint32 glyph, int frac) {
-    constexpr std::size_t MaxTiles = 4096;
+// The glyph's tile, made on first use while the set holds fewer than its bound of glyphs;
+// none once it is full, so that a face of many positions costs no more than drawing it.
+const Tile* TileOf(TileSet& set, quint32 glyph, int frac) {
+    constexpr std::size_t MaxTiles = 1024;
     const std::uint64_t key = (std::uint64_t{glyph} << 6) | static_cast<std::uint64_t>(frac);
     auto it = set.tiles.find(key);
-    if (it != set.tiles.end()) return it->second;
-    if (set.tiles.size() >= MaxTiles) set.tiles.clear();
-    return set.tiles.emplace(key, MakeTile(set, glyph, frac)).first->second;
+    if (it != set.tiles.end()) return &it->second;
+    if (set.tiles.size() >= MaxTiles) return nullptr;
+    return &set.tiles.emplace(key, MakeTile(set, glyph, frac)).first->second;
 }
 
 } // namespace
@@ -140,15 +142,15 @@ bool DrawLineFromGlyphTiles(QPainter& p, const LaidOutLine& line, int left, int 
         if (left + inkTo <= area.left() || left + inkFrom > area.right()) continue;
         const int units = static_cast<int>(std::lround(positions[i].x() * 64));
         const int origin = left + (units >> 6);
-        const Tile& tile = TileOf(set, glyphs[i], units & 63);
-        if (!tile.usable) return false;
-        if (tile.from == tile.to) continue;
-        const int from = origin + tile.from, to = origin + tile.to;
+        const Tile* tile = TileOf(set, glyphs[i], units & 63);
+        if (!tile || !tile->usable) return false;
+        if (tile->from == tile->to) continue;
+        const int from = origin + tile->from, to = origin + tile->to;
         // Inks that share a column blend one over the other, and ink beyond the box lands
         // on what lies there.
         if (from < reached || from < left || to > left + line.width) return false;
         reached = to;
-        placed.push_back({&tile, from});
+        placed.push_back({tile, from});
     }
     static QImage scratch;
     if (scratch.format() != format || scratch.width() < area.width() ||

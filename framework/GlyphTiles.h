@@ -8,7 +8,8 @@
 //   and says so: only where every glyph's ink stays inside the box and no two glyphs' inks
 //   share a pixel column (blending one over the other is not a copy), on raster images of 32
 //   bits a pixel at whole-pixel positions.
-// - Holds the glyphs of the few fonts and colours used last.
+// - Holds the glyphs of the few fonts and colours used last, up to a bound of glyphs each;
+//   a line that needs a glyph past it is drawn as a glyph run.
 #pragma once
 
 #include "LineLayout.h"
