@@ -84,19 +84,17 @@ bool DiscStaysInCell(const CRect& cell, CRect disc) {
     return true;
 }
 
-} // namespace
-
-bool CopyCell(CDC* dc, DataType type, int s, const CRect& cell, const CellParts& parts,
-              const DrawCellAt& draw) {
+// The images of the look of the cells drawn into dc at this size, where the parts of a cell
+// may be copied: none where a cell is to be drawn.
+CellImages* CopyableLook(CDC* dc, DataType type, const CRect& cell, const CellParts& parts) {
     const CFont* font = dc->GetCurrentFont();
-    if (!dc->CanCopyDrawings() || !font || font->IsEmpty()) return false;
-    if (!parts.disc && !parts.focus) return false;
+    if (!dc->CanCopyDrawings() || !font || font->IsEmpty()) return nullptr;
     const CRect local(0, 0, cell.Width(), cell.Height());
     if (parts.focus) {
         const CRect& f = *parts.focus;
         if (f.left < local.left || f.top < local.top || f.right > local.right ||
             f.bottom > local.bottom)
-            return false;
+            return nullptr;
     }
     const QPaintDevice* device = dc->Painter()->device();
     const CellLook look{cell.Width(),          cell.Height(),         font->Font(),         type,
@@ -104,28 +102,114 @@ bool CopyCell(CDC* dc, DataType type, int s, const CRect& cell, const CellParts&
     CellImages& cells = CellImagesOf(look);
     if (parts.disc) {
         if (!cells.discFits) cells.discFits = DiscStaysInCell(cell, *parts.disc);
-        if (!*cells.discFits) return false;
+        if (!*cells.discFits) return nullptr;
     }
-    // The dotted focus outline falls on every other pixel counted from the device's origin.
-    const std::size_t parity = static_cast<std::size_t>((cell.left + cell.top) & 1);
-    const std::size_t kind = !parts.focus ? 0 : (parts.disc ? 1 : 3) + parity;
-    const auto square = static_cast<std::size_t>(s);
-    QImage& image = cells.images[kind][square];
-    if (image.isNull()) {
-        if (cells.paints[kind][square]++ == 0) return false;
-        QImage drawn = dc->MakeCopyImage(cell.Width(), cell.Height());
-        {
-            QPainter painter(&drawn);
-            CDC imageDc(&painter);
-            imageDc.SelectObject(const_cast<CFont*>(font));
-            // Drawn at the parity of the cell, so that the outline's dots land where they do.
-            painter.translate(-static_cast<int>(parity), 0);
-            draw(&imageDc, CRect(static_cast<int>(parity), 0,
-                                 static_cast<int>(parity) + cell.Width(), cell.Height()));
+    return &cells;
+}
+
+// Draws an image of width x height pixels through draw, at the parity of where it is copied
+// to, so that the focus outline's dots land where they do when drawn there.
+QImage DrawnAtParity(CDC* dc, int width, int height, int parity,
+                     const std::function<void(CDC* dc, int left)>& draw) {
+    QImage drawn = dc->MakeCopyImage(width, height);
+    QPainter painter(&drawn);
+    CDC imageDc(&painter);
+    imageDc.SelectObject(dc->GetCurrentFont());
+    painter.translate(-parity, 0);
+    draw(&imageDc, parity);
+    return drawn;
+}
+
+// A row of cells with what each shows, drawn once into an image.
+struct RowImage {
+    CellLook look;
+    std::array<int, 8> squares{};
+    unsigned set = 0;
+    int focus = -1;
+    int parity = 0;
+    int paints = 0;
+    QImage image;
+    bool sameRow(const RowImage& o) const {
+        return squares == o.squares && set == o.set && focus == o.focus && parity == o.parity &&
+               look == o.look;
+    }
+};
+
+// Holds the rows painted last, the most recent first, within a count and a bound on the
+// memory of their images. A row seen once is held without an image.
+RowImage& RowImageOf(const RowImage& key) {
+    static std::list<RowImage> recent;
+    constexpr std::size_t MaxRows = 48, MaxBytes = std::size_t{8} << 20;
+    auto it = std::find_if(recent.begin(), recent.end(),
+                           [&](const RowImage& r) { return r.sameRow(key); });
+    if (it != recent.end()) {
+        recent.splice(recent.begin(), recent, it);
+        return recent.front();
+    }
+    recent.push_front(key);
+    std::size_t kept = 0, total = 0;
+    for (auto r = recent.begin(); r != recent.end();) {
+        total += static_cast<std::size_t>(r->image.sizeInBytes());
+        if (kept > 0 && (kept >= MaxRows || total > MaxBytes)) {
+            r = recent.erase(r);
+        } else {
+            ++kept;
+            ++r;
         }
-        image = drawn;
-        cells.bytes += static_cast<std::size_t>(image.sizeInBytes());
+    }
+    return recent.front();
+}
+
+} // namespace
+
+bool CopyCell(CDC* dc, DataType type, int s, const CRect& cell, const CellParts& parts,
+              const DrawCellAt& draw) {
+    if (!parts.disc && !parts.focus) return false;
+    CellImages* cells = CopyableLook(dc, type, cell, parts);
+    if (!cells) return false;
+    const int parity = (cell.left + cell.top) & 1;
+    const std::size_t kind =
+        !parts.focus ? 0 : (parts.disc ? 1 : 3) + static_cast<std::size_t>(parity);
+    const auto square = static_cast<std::size_t>(s);
+    QImage& image = cells->images[kind][square];
+    if (image.isNull()) {
+        if (cells->paints[kind][square]++ == 0) return false;
+        image = DrawnAtParity(dc, cell.Width(), cell.Height(), parity, [&](CDC* into, int left) {
+            draw(into, CRect(left, 0, left + cell.Width(), cell.Height()));
+        });
+        cells->bytes += static_cast<std::size_t>(image.sizeInBytes());
     }
     dc->DrawImage(cell.left, cell.top, image);
+    return true;
+}
+
+bool CopyRow(CDC* dc, DataType type, const CRect& first, const std::array<RowCell, 8>& cells,
+             const CellParts& parts, const DrawRowCellAt& draw) {
+    RowImage key;
+    int copied = 0;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const RowCell& c = cells[k];
+        key.squares[k] = c.square;
+        if (c.set) key.set |= 1u << k;
+        if (c.focus) key.focus = static_cast<int>(k);
+        if (c.set || c.focus) ++copied;
+    }
+    if (2 * copied <= static_cast<int>(cells.size())) return false;
+    const CellParts used{key.set ? parts.disc : nullptr, key.focus >= 0 ? parts.focus : nullptr};
+    CellImages* look = CopyableLook(dc, type, first, used);
+    if (!look) return false;
+    key.look = look->look;
+    key.parity = (first.left + first.top) & 1;
+    RowImage& row = RowImageOf(key);
+    const int width = first.Width(), height = first.Height();
+    if (row.image.isNull()) {
+        // Made on the second paint of the row, as a cell is.
+        if (row.paints++ == 0) return false;
+        row.image = DrawnAtParity(dc, 8 * width, height, key.parity, [&](CDC* into, int left) {
+            for (int k = 0; k < 8; ++k)
+                draw(into, k, CRect(left + k * width, 0, left + (k + 1) * width, height));
+        });
+    }
+    dc->DrawImage(first.left, first.top, row.image);
     return true;
 }

@@ -16,11 +16,17 @@
 //   whose drawing reaches past it.
 // - Holds the few looks painted last (views of the same size share them) within a bound on
 //   their memory.
+// - A row of eight cells painted whole may be copied as one image instead (one copy of long
+//   lines costs less than eight of short ones), keyed by the look and by what each cell of
+//   the row shows; made on the second paint of the same row, under the rules above for every
+//   cell of it, and only where most of its cells would be copied anyway (a fill costs about
+//   half a copy). A few such rows are held, within their own bound on memory.
 #pragma once
 
 #include "engine/types.h"
 #include "framework/DC.h"
 
+#include <array>
 #include <functional>
 
 // Draws the cell into dc at the rectangle given.
@@ -37,3 +43,19 @@ struct CellParts {
 // the cell is to be drawn. The font selected in dc is the board font.
 bool CopyCell(CDC* dc, DataType type, int s, const CRect& cell, const CellParts& parts,
               const DrawCellAt& draw);
+
+// One cell of a row of the board: its square, whether its bit is set, whether it has the focus.
+struct RowCell {
+    int square = 0;
+    bool set = false;
+    bool focus = false;
+};
+
+// Draws cell k of a row into dc at the rectangle given.
+using DrawRowCellAt = std::function<void(CDC* dc, int k, const CRect& cell)>;
+
+// Copies in the row of eight cells that starts at the first cell given, from its image made
+// once by draw; returns false where the cells are to be painted one by one. The parts are
+// those of every cell of the row, the disc as if it had one and the focus as if it had it.
+bool CopyRow(CDC* dc, DataType type, const CRect& first, const std::array<RowCell, 8>& cells,
+             const CellParts& parts, const DrawRowCellAt& draw);

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -359,7 +360,36 @@ void CTavikView::DrawBoard(CDC* dc, Bitboard word) {
     if (!BoardIsDrawn(board, GetBoardFontHeight())) return;
     CFont* oldFont = SelectBoardFont(dc);
     const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
+    std::array<int, 64> squareAt{};
+    for (int s = 0; s < 64; ++s)
+        squareAt[static_cast<std::size_t>(main ? main->MapSquare(s) : s)] = s;
+    // Rows painted whole are copied in one piece where they can be; the squares of the rows
+    // left go one by one.
+    Bitboard left = ~Bitboard{0};
+    if (dc->CanCopyDrawings()) {
+        const DataType type = GetDataType();
+        const CRect first = CellRectOf(board, 0);
+        const CRect local(0, 0, first.Width(), first.Height());
+        const CRect disc = DiscRectOf(local), focus = FocusRectOf(local);
+        for (int row = 0; row < 8; ++row) {
+            const CRect start = CellRectOf(board, 8 * row), end = CellRectOf(board, 8 * row + 7);
+            if (!dc->RectWhollyVisible(UnionOf(start, end))) continue;
+            std::array<RowCell, 8> cells;
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                const int s = squareAt[8 * static_cast<std::size_t>(row) + k];
+                cells[k] = {s, ((word >> s) & 1) != 0, s == m_nFocusSquare};
+            }
+            const auto draw = [&](CDC* into, int k, const CRect& at) {
+                const RowCell& c = cells[static_cast<std::size_t>(k)];
+                DrawCell(into, type, c.square, c.set, at, c.focus);
+            };
+            if (!CopyRow(dc, type, start, cells, {&disc, &focus}, draw)) continue;
+            for (const RowCell& c : cells)
+                left &= ~(Bitboard{1} << c.square);
+        }
+    }
     for (int s = 0; s < 64; ++s) {
+        if (((left >> s) & 1) == 0) continue;
         // Passes over the squares a partial repaint leaves alone without measuring the view
         // for each; DrawSquare tests the squares it is given again.
         const CRect cell = CellRectOf(board, main ? main->MapSquare(s) : s);

@@ -1,5 +1,6 @@
 #include "DC.h"
 
+#include "GlyphTiles.h"
 #include "LineLayout.h"
 
 #include <QFontDatabase>
@@ -11,6 +12,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -126,6 +128,9 @@ CDC::CDC(QPainter* painter, bool printing) : m_painter(painter), m_printing(prin
         }
     }
     if (m_painter->hasClipping()) m_clip = m_painter->clipRegion();
+    // A widget's paint clips to the region being painted: there a clip of one rectangle
+    // inside it draws faster than the region alone.
+    m_unclippedIsPlain = !engine || engine->systemClip().rectCount() <= 1;
     // A copy lands exactly only where the engine writes the pixels of an image of ours: the
     // image a widget paints into (its backing store) or the image being painted itself.
     const QTransform toDevice = m_painter->deviceTransform();
@@ -200,6 +205,15 @@ void CDC::drawInside(const QRect& r, Step step) {
     for (const QRect& c : *m_clip) {
         const QRect piece = c & r;
         if (piece.isEmpty()) continue;
+        if (piece == r && m_unclippedIsPlain) {
+            // Nothing of a step that one rectangle of the clip holds needs clipping, where
+            // the device clips to one rectangle at most; the steps after it set their clip
+            // again.
+            if (m_painter->hasClipping()) m_painter->setClipping(false);
+            m_pieceClipped = true;
+            run(*m_painter, piece);
+            return;
+        }
         m_painter->setClipRect(piece, Qt::ReplaceClip);
         m_pieceClipped = true;
         run(*m_painter, piece);
@@ -209,7 +223,15 @@ void CDC::drawInside(const QRect& r, Step step) {
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     if (r.IsRectEmpty()) return;
     const QRect q(r.left, r.top, r.Width(), r.Height());
-    drawInside(q, [&](QPainter& p) { p.fillRect(q, ToQColor(c)); });
+    const QColor colour = ToQColor(c);
+    // Bands meet without a seam only at whole pixels of a raster image.
+    const int band = m_copyFormat != QImage::Format_Invalid ? ThreadlessRows : INT_MAX / 2;
+    drawInside(q, [&](QPainter& p, const QRect& piece) {
+        for (int top = piece.top(); top <= piece.bottom(); top += band)
+            p.fillRect(
+                QRect(piece.left(), top, piece.width(), std::min(band, piece.bottom() + 1 - top)),
+                colour);
+    });
 }
 
 void CDC::FillRegion(const QRegion& region, COLORREF c) {
@@ -250,7 +272,21 @@ BOOL CDC::RestoreDC(int saved) {
 BOOL CDC::RectVisible(const CRect& r) const {
     if (r.IsRectEmpty()) return FALSE;
     if (!m_clip) return TRUE;
-    return m_clip->intersects(QRect(r.left, r.top, r.Width(), r.Height())) ? TRUE : FALSE;
+    // The bounds answer at once for most of the cells of a partial repaint.
+    const QRect q(r.left, r.top, r.Width(), r.Height());
+    if (!m_clip->boundingRect().intersects(q)) return FALSE;
+    return m_clip->intersects(q) ? TRUE : FALSE;
+}
+
+bool CDC::RectWhollyVisible(const CRect& r) const {
+    if (r.IsRectEmpty()) return false;
+    if (!m_clip) return true;
+    const QRect q(r.left, r.top, r.Width(), r.Height());
+    // Most often one rectangle of the clip holds it, or the clip's bounds do not.
+    if (!m_clip->boundingRect().contains(q)) return false;
+    for (const QRect& c : *m_clip)
+        if (c.contains(q)) return true;
+    return (*m_clip & q) == QRegion(q);
 }
 
 QImage CDC::MakeCopyImage(int width, int height) const {
@@ -334,15 +370,25 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
     if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - width / 2;
     // Glyphs may reach out of their box by some way, never by a line's height.
     const QRect reach(left - height, y - height, width + 2 * height, 3 * height);
+    const QColor textColour = ToQColor(m_textColor);
     drawInside(reach, [&](QPainter& p, const QRect& piece) {
-        p.save();
+        // An opaque line is its box filled and its glyphs blended there, which copies of
+        // glyphs blended once over the same fill give at less cost.
+        if (laidOut && m_bkMode == OPAQUE &&
+            DrawLineFromGlyphTiles(p, *laidOut, left, y, textColour, ToQColor(m_bkColor),
+                                   m_copyFormat, piece))
+            return;
         if (m_bkMode == OPAQUE) p.fillRect(QRect(left, y, width, height), ToQColor(m_bkColor));
-        p.setPen(ToQColor(m_textColor));
+        // A glyph run changes nothing of the painter's state but the pen, which it gets back
+        // (a saved state costs a copy of all of it); text drawn otherwise takes a font too.
+        if (!laidOut) p.save();
+        const QPen pen = p.pen();
+        if (pen != QPen(textColour)) p.setPen(textColour);
         if (laidOut) {
             // Leaves out the glyphs whose reach misses the piece, each piece drawing its own.
             const QList<QPointF> at = laidOut->glyphs.positions();
             const auto reaches = [&](qsizetype i) {
-                const auto& [from, to] = laidOut->ink[static_cast<std::size_t>(i)];
+                const auto& [from, to] = laidOut->ink[i];
                 return left + to > piece.left() && left + from < piece.right() + 1;
             };
             qsizetype first = 0, last = at.size();
@@ -362,7 +408,11 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
             p.setFont(font);
             p.drawText(QPoint(left, y + ascent), s);
         }
-        p.restore();
+        if (!laidOut) {
+            p.restore();
+        } else if (p.pen() != pen) {
+            p.setPen(pen);
+        }
     });
     return TRUE;
 }

@@ -126,6 +126,8 @@ public:
     // Whether any part of the rectangle lies in the area being painted. Measured against
     // the clip as this device context set it up: change the clip only through it.
     BOOL RectVisible(const CRect& r) const;
+    // Whether all of the rectangle lies in the area being painted, measured as RectVisible is.
+    bool RectWhollyVisible(const CRect& r) const;
     // The area being painted, in logical coordinates; none when nothing is clipped.
     const std::optional<QRegion>& ClipRegion() const { return m_clip; }
 
@@ -140,7 +142,7 @@ public:
     QImage::Format CopyImageFormat() const { return m_copyFormat; }
     // An image in the device's pixel format and resolution, for a drawing to be copied.
     QImage MakeCopyImage(int width, int height) const;
-    void DrawImage(int x, int y, const QImage& image);
+    virtual void DrawImage(int x, int y, const QImage& image);
 
 private:
     QFont currentQFont() const;
@@ -179,4 +181,7 @@ private:
     bool m_copyDrawings = false;
     // Whether a drawing left the painter clipped to one piece of the clip.
     bool m_pieceClipped = false;
+    // Whether the device's own clip is at most one rectangle, so that a drawing inside one
+    // rectangle of the clip needs no clip of its own.
+    bool m_unclippedIsPlain = true;
 };

@@ -33,8 +33,9 @@ struct FontTables {
     std::array<std::pair<int, int>, Count> ink{};
     std::array<std::int32_t, Count> lastAdvance;
     std::vector<std::int32_t> pairAdvance;
-    // The lines laid out last: a line is laid out to compare it and again to draw it.
-    std::array<std::pair<std::string, LaidOutLine>, 4> recentLines;
+    // The lines laid out last: a line is laid out to compare it and again to draw it, and a
+    // view shows up to ten lines in one font.
+    std::array<std::pair<std::string, LaidOutLine>, 16> recentLines;
     std::size_t nextRecent = 0;
 
     explicit FontTables(const QFont& f)
@@ -92,8 +93,8 @@ int RoundUnits(std::int64_t units) { return static_cast<int>((units + 32) >> 6);
 LaidOutLine FromTables(FontTables& t, std::string_view text) {
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    std::vector<std::pair<int, int>> ink;
-    ink.reserve(text.size());
+    QList<std::pair<int, int>> ink;
+    ink.reserve(static_cast<qsizetype>(text.size()));
     glyphs.reserve(static_cast<qsizetype>(text.size()));
     positions.reserve(static_cast<qsizetype>(text.size()));
     std::int64_t x = 0;
@@ -220,16 +221,14 @@ std::vector<std::pair<int, int>> ChangedStretches(const QFont& font, std::string
     // the positions part, all up to the longer end differs, the opaque box's end included.
     const qsizetype common = std::min(pa.size(), pb.size());
     qsizetype i = 0;
-    for (; i < common && pa[i] == pb[i]; ++i) {
-        const auto k = static_cast<std::size_t>(i);
+    for (; i < common && pa[i] == pb[i]; ++i)
         if (ga[i] != gb[i])
-            add(std::min(la.ink[k].first, lb.ink[k].first),
-                std::max(la.ink[k].second, lb.ink[k].second));
-    }
+            add(std::min(la.ink[i].first, lb.ink[i].first),
+                std::max(la.ink[i].second, lb.ink[i].second));
     if (i < pa.size() || i < pb.size() || la.width != lb.width) {
         int from = std::min(la.width, lb.width), to = std::max(la.width, lb.width);
         for (const LaidOutLine* l : {&la, &lb})
-            for (std::size_t k = static_cast<std::size_t>(i); k < l->ink.size(); ++k) {
+            for (qsizetype k = i; k < l->ink.size(); ++k) {
                 from = std::min(from, l->ink[k].first);
                 to = std::max(to, l->ink[k].second);
             }

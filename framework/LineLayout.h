@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QList>
 
 #include <optional>
 #include <string_view>
@@ -25,8 +26,8 @@ struct LaidOutLine {
     // The glyphs at their positions from the start of the line on its baseline.
     QGlyphRun glyphs;
     // How far each glyph's ink reaches, from the start of the line, a pixel to spare for
-    // the smoothing of its edges.
-    std::vector<std::pair<int, int>> ink;
+    // the smoothing of its edges (shared among copies, as the glyphs are).
+    QList<std::pair<int, int>> ink;
     int width = 0;
     int ascent = 0;
     int height = 0;

@@ -313,6 +313,8 @@ void CWnd::HandlePaint(const QRegion& region) {
     painter.setClipRegion(region);
     CDC dc(&painter);
     PaintClipped(&dc);
+    // Ends the painter first, so that the device context hands no clip back to it.
+    painter.end();
     ValidateAll();
 }
 

@@ -31,6 +31,7 @@ public:
     std::vector<std::pair<CRect, COLORREF>> ellipses;
     std::vector<CRect> focus;
     std::vector<Text> texts;
+    std::vector<CRect> copies;
     int boardFontPixels = 0;
 
     void FillSolidRect(const CRect& r, COLORREF c) override {
@@ -48,6 +49,10 @@ public:
     void DrawFocusRect(const CRect& r) override {
         focus.push_back(r);
         CDC::DrawFocusRect(r);
+    }
+    void DrawImage(int x, int y, const QImage& image) override {
+        copies.emplace_back(x, y, x + image.width(), y + image.height());
+        CDC::DrawImage(x, y, image);
     }
 };
 
@@ -363,14 +368,20 @@ TEST_F(ViewTest, APartialRepaintLeavesTheSamePixelsAsAFullOne) {
 // erase that leaves out the cells leave every pixel as drawing all on white does: under every
 // data type and mapping, with the focus on a disc and on a clear square (at both parities
 // of the cell's position), on boards from cells of one pixel upwards, into both pixel
-// formats a screen paints into.
+// formats a screen paints into. Sparse, dense and full words, so that rows of mostly discs
+// are copied whole as well.
 TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
     const auto words = randomWords(24, 0x5EED);
     std::size_t next = 0;
+    const auto nextWord = [&] {
+        const Bitboard w = words[next % words.size()], v = words[(next + 7) % words.size()];
+        const std::size_t kind = next++ % 3;
+        return (kind == 0 ? w : kind == 1 ? w | v : ~Bitboard{0}) | 1;
+    };
     for (const int side : {44, 45, 49, 57, 64, 100, 131, 164, 257, 601, 1000}) {
         for (int type = DT_FLOAT; type <= DT_SIMD8; ++type) {
             for (int mode = 0; mode < 8; ++mode) {
-                const Bitboard word = words[next++ % words.size()] | 1;
+                const Bitboard word = nextWord();
                 const int focus = (side + mode) % 3 == 0 ? 0 : static_cast<int>((word >> 7) % 64);
                 const auto format =
                     mode % 2 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -383,30 +394,82 @@ TEST_F(ViewTest, CopiedDiscsLeaveThePixelsOfThePlainDrawing) {
                 view()->m_nFocusSquare = focus;
                 setWord(word);
                 // Painted as the paint pass paints, over pixels no paint leaves.
+                CRect cell;
+                view()->GetSquareRect(0, &cell);
+                struct Painted {
+                    QImage image;
+                    std::size_t discs = 0, rowCopies = 0;
+                };
                 const auto render = [&](bool copy) {
-                    QImage image = unpainted(side + 23, side, format);
-                    QPainter painter(&image);
+                    Painted painted{unpainted(side + 23, side, format)};
+                    QPainter painter(&painted.image);
                     RecordingDC dc(&painter, copy);
                     EXPECT_EQ(dc.CanCopyDrawings(), copy);
                     view()->PaintClipped(&dc);
                     painter.end();
-                    return std::pair(image, dc.ellipses.size());
+                    painted.discs = dc.ellipses.size();
+                    for (const CRect& r : dc.copies)
+                        if (r.Width() == 8 * cell.Width()) ++painted.rowCopies;
+                    return painted;
                 };
                 const QImage plain = plainDrawing(view(), side + 23, side, format);
-                EXPECT_EQ(render(false).second, static_cast<std::size_t>(popCount(word)));
+                EXPECT_EQ(render(false).discs, static_cast<std::size_t>(popCount(word)));
                 // The first paint of a look draws, the second makes the images, the third copies.
                 for (int paint = 0; paint < 3; ++paint) {
-                    const auto [copied, drawnDiscs] = render(true);
-                    ASSERT_EQ(copied, plain) << "paint " << paint;
+                    const Painted copied = render(true);
+                    ASSERT_EQ(copied.image, plain) << "paint " << paint;
                     // Cells of a few pixels are drawn: there the outlines reach past them.
-                    // From cells of 16 pixels on the focus cell is copied as well.
+                    // From cells of 16 pixels on the focus cell is copied as well, and a
+                    // board of discs only is copied row by row.
                     if (paint == 2 && side >= 164) {
-                        EXPECT_EQ(drawnDiscs, 0u) << "every disc is copied, the focus one too";
+                        EXPECT_EQ(copied.discs, 0u) << "every disc is copied, the focus one too";
+                        if (word == ~Bitboard{0}) {
+                            EXPECT_EQ(copied.rowCopies, 8u) << "a board of discs, row by row";
+                        }
                     }
                 }
             }
         }
     }
+}
+
+// A row copied whole shows what its cells show now: boards that differ from one another in
+// one bit of a row, in the focus, the mapping, the data type or where the board lies on the
+// device, painted in turn again and again, each as its plain drawing.
+TEST_F(ViewTest, RowsCopiedWholeFollowWhatTheirCellsShow) {
+    const struct {
+        Bitboard word;
+        int focus, mode, type, shift;
+    } boards[] = {
+        {~Bitboard{0}, 0, 0, DT_INT64, 0},        {~Bitboard{0} ^ 8, 0, 0, DT_INT64, 0},
+        {~Bitboard{0}, 3, 0, DT_INT64, 0},        {~Bitboard{0}, 3, 5, DT_INT64, 0},
+        {~Bitboard{0}, 3, 0, DT_SIMD8, 0},        {~Bitboard{0}, 3, 0, DT_INT64, 1},
+        {0xFF00FFFF00FF00FE, 40, 2, DT_FLOAT, 0}, {0xFF00FFFF00FF00FE, 41, 2, DT_FLOAT, 0},
+    };
+    // Rows of an odd height: a row flipped to the other end of the board lies at the other
+    // parity.
+    view()->Widget()->resize(610, 610);
+    for (int round = 0; round < 3; ++round)
+        for (const auto& b : boards) {
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << ", word " << std::hex << b.word << std::dec
+                         << ", focus " << b.focus << ", mapping " << b.mode << ", type " << b.type
+                         << ", shifted " << b.shift);
+            setWord(b.word);
+            view()->m_nFocusSquare = b.focus;
+            main()->m_mappingMode = b.mode;
+            activeChild()->SetDataType(static_cast<DataType>(b.type));
+            // Painted one pixel to the right as well, as into a window that does not start
+            // at the device's origin.
+            QImage image = unpainted(610 + b.shift, 610);
+            QPainter painter(&image);
+            painter.translate(b.shift, 0);
+            CDC dc(&painter);
+            view()->PaintClipped(&dc);
+            painter.end();
+            const QImage plain = plainDrawing(view(), 610, 610);
+            ASSERT_EQ(image.copy(b.shift, 0, 610, 610), plain);
+        }
 }
 
 // What a repaint of the window leaves on the screen (the top-level window's backing store)

@@ -64,10 +64,12 @@ CFont makeFont(const char* face, int height, int weight, bool fixed) {
     return font;
 }
 
-// Lines laid out from the learnt tables draw the pixels that shaping each line whole draws,
-// are as wide as the font metrics measure them, and every printable line of numbers takes
-// the tables: in fixed and proportional faces, small and large, light and heavy, opaque and
-// transparent, left-aligned and centred.
+// Lines laid out from the learnt tables (opaque ones copied from glyphs blended once) draw
+// the pixels that shaping each line whole draws, are as wide as the font metrics measure
+// them, and every printable line of numbers takes the tables: in fixed and proportional
+// faces, small and large, light and heavy, opaque and transparent, left-aligned and centred,
+// dark on light and light on dark, into both pixel formats a screen paints into, whole and
+// in part.
 TEST(LineLayout, LinesFromTheTablesDrawThePixelsOfShapedText) {
     struct Face {
         const char* face;
@@ -98,15 +100,25 @@ TEST(LineLayout, LinesFromTheTablesDrawThePixelsOfShapedText) {
                     EXPECT_EQ(laidOut->height, fm.height());
                 }
                 const int width = fm.horizontalAdvance(s) + 2 * fm.height() + 8;
+                const int h = fm.height();
+                const auto format =
+                    (k & 4) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+                const bool dark = (k & 8) != 0;
+                // Some lines are painted in part, across their box and through its rows.
+                QRegion clip;
+                if (k % 5 == 0)
+                    clip =
+                        QRegion(0, 0, width / 3, 3 * h) + QRect(width / 2, h + h / 3, width / 4, h);
                 const auto render = [&](bool tables) {
-                    QImage image(width, 3 * fm.height(), QImage::Format_RGB32);
+                    QImage image(width, 3 * h, format);
                     image.fill(qRgb(90, 200, 30));
                     QPainter painter(&image);
+                    if (!clip.isEmpty()) painter.setClipRegion(clip);
                     CDC dc(&painter);
                     dc.SetCopyDrawings(tables);
                     dc.SelectObject(&font);
-                    dc.SetBkColor(RGB(255, 255, 255));
-                    dc.SetTextColor(RGB(20, 0, 120));
+                    dc.SetBkColor(dark ? RGB(40, 40, 90) : RGB(255, 255, 255));
+                    dc.SetTextColor(dark ? RGB(250, 240, 10) : RGB(20, 0, 120));
                     dc.SetBkMode((k & 1) ? TRANSPARENT : OPAQUE);
                     dc.SetTextAlign((k & 2) ? TA_CENTER | TA_TOP : TA_LEFT | TA_TOP);
                     dc.TextOut((k & 2) ? width / 2 : fm.height(), fm.height(), line);
