@@ -4,6 +4,7 @@
 // changed and the line of text with the value of each board, then flushes that region once.
 // What the anchor costs above this is the widget stack's; what this costs is the painting
 // and the transfer to the X server. bench/animation_cpu.sh runs it beside the anchor.
+// With --full every step repaints the whole window instead, for the cost of that transfer.
 #include <QBackingStore>
 #include <QExposeEvent>
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ QRect textRect(QPoint board) { return {board.x(), board.y() + TextTop, BoardWidt
 
 class Window : public QWindow {
 public:
-    Window() : m_store(this) {
+    explicit Window(bool full) : m_store(this), m_full(full) {
         resize(1400, 1000);
         setTitle(QStringLiteral("animation floor"));
         m_timer.setTimerType(Qt::PreciseTimer);
@@ -62,7 +63,7 @@ private:
                 if ((bits >> s) & 1) region += squareRect(boardAt(b), s);
             region += textRect(boardAt(b));
         }
-        paint(region);
+        paint(m_full ? QRegion(0, 0, width(), height()) : region);
     }
 
     // Paints the region's squares and text lines and flushes it in one go.
@@ -89,6 +90,7 @@ private:
     }
 
     QBackingStore m_store;
+    bool m_full;
     QTimer m_timer;
     std::array<std::uint64_t, 2> m_words{};
 };
@@ -97,7 +99,7 @@ private:
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    Window window;
+    Window window(QGuiApplication::arguments().contains(QStringLiteral("--full")));
     window.show();
     return QGuiApplication::exec();
 }
