@@ -33,8 +33,9 @@ struct FontTables {
     std::array<std::pair<int, int>, Count> ink{};
     std::array<std::int32_t, Count> lastAdvance;
     std::vector<std::int32_t> pairAdvance;
-    // The lines laid out last: a line is laid out to compare it and again to draw it.
-    std::array<std::pair<std::string, LaidOutLine>, 4> recentLines;
+    // The lines laid out last: a line is laid out to compare it and again to draw it, and
+    // a step of two animated documents compares the old and the new lines of each.
+    std::array<std::pair<std::string, LaidOutLine>, 16> recentLines;
     std::size_t nextRecent = 0;
 
     explicit FontTables(const QFont& f)
