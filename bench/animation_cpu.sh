@@ -15,7 +15,8 @@
 # The anchor and the floor are looked up beside the program's build (build/bench/) unless
 # ANIMATION_ANCHOR or ANIMATION_FLOOR names them. ANIMATION_SECOND="VAR=value ..." adds a
 # second instance of the real program, set up alike, with those variables (for example
-# QT_XCB_NO_MITSHM=0), which takes its turns as well.
+# QT_XCB_NO_MITSHM=0), which takes its turns as well; ANIMATION_SECOND_PROGRAM runs another
+# build of the program there (an older one, to compare).
 # Needs xvfb-run, xdotool and xclip (perf for ANIMATION_PERF). The clicks assume the
 # 1400x1000 layout below; the other programs' windows stand to the right of it.
 set -euo pipefail
@@ -44,9 +45,9 @@ windowOf() {
 # second window of the first document and a second document, and sets both animating.
 # Leaves the process in $pid and the moments the animations started in $starts.
 animate() {
-    local folder=$1
-    shift
-    env XDG_CONFIG_HOME="$folder" "$@" "$tavik" >/dev/null 2>&1 &
+    local folder=$1 program=$2
+    shift 2
+    env XDG_CONFIG_HOME="$folder" "$@" "$program" >/dev/null 2>&1 &
     pid=$!
     local win
     win=$(windowOf "$pid")
@@ -70,14 +71,14 @@ animate() {
     xdotool key alt+w && sleep 0.2 && xdotool key v && sleep 1
 }
 names=() pids=()
-if [ -n "${ANIMATION_SECOND:-}" ]; then
-    read -r -a second <<<"$ANIMATION_SECOND"
-    animate "$config2" "${second[@]}"
+if [ -n "${ANIMATION_SECOND:-}${ANIMATION_SECOND_PROGRAM:-}" ]; then
+    read -r -a second <<<"${ANIMATION_SECOND:-}"
+    animate "$config2" "${ANIMATION_SECOND_PROGRAM:-$tavik}" "${second[@]}"
     xdotool windowmove "$(windowOf "$pid")" 5600 0
     kill -STOP "$pid"
-    names+=("tavik, ${ANIMATION_SECOND}") pids+=("$pid") others+=("$pid")
+    names+=("second ${ANIMATION_SECOND:-}") pids+=("$pid") others+=("$pid")
 fi
-animate "$config"
+animate "$config" "$tavik"
 tavikPid=$pid
 names=(tavik "${names[@]}") pids=("$pid" "${pids[@]}")
 
