@@ -76,7 +76,7 @@ if [ -n "${ANIMATION_SECOND:-}${ANIMATION_SECOND_PROGRAM:-}" ]; then
     animate "$config2" "${ANIMATION_SECOND_PROGRAM:-$tavik}" "${second[@]}"
     xdotool windowmove "$(windowOf "$pid")" 5600 0
     kill -STOP "$pid"
-    names+=("second ${ANIMATION_SECOND:-}") pids+=("$pid") others+=("$pid")
+    names+=("second${ANIMATION_SECOND:+, $ANIMATION_SECOND}") pids+=("$pid") others+=("$pid")
 fi
 animate "$config" "$tavik"
 tavikPid=$pid
