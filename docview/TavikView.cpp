@@ -104,6 +104,27 @@ void DrawCell(CDC* dc, DataType type, int s, bool set, const CRect& cell, bool h
     }
 }
 
+// The texts of a word under a data type. A run repaints every view of its document, and
+// each view asks for them to compare what changed and again to draw it: the last few are
+// kept, so that a run formats its word once.
+struct WordTexts {
+    Bitboard word = 0;
+    DataType type = DT_INT64;
+    std::string top;
+    std::vector<std::string> lanes;
+};
+
+const WordTexts& TextsOf(Bitboard word, DataType type) {
+    static std::array<std::optional<WordTexts>, 4> recent;
+    static std::size_t next = 0;
+    for (const auto& texts : recent)
+        if (texts && texts->word == word && texts->type == type) return *texts;
+    auto& slot = recent[next];
+    next = (next + 1) % recent.size();
+    slot = WordTexts{word, type, FormatTopLine(word), LanePanelTexts(word, type)};
+    return *slot;
+}
+
 } // namespace
 
 CTavikDoc* CTavikView::GetDocument() const { return static_cast<CTavikDoc*>(m_pDocument); }
@@ -129,11 +150,25 @@ void CTavikView::ToggleSquare(int s) {
     SetBitboard(GetDocument()->m_bitboard ^ (Bitboard{1} << s));
 }
 
+// Gathers the cells of the changed bits and the text areas into one region, so that a run
+// costs each view one request to repaint.
 void CTavikView::InvalidateChanges(Bitboard changed) {
     if (changed == 0) return;
-    InvalidateTextAreas();
-    for (int s = 0; s < 64; ++s)
-        if ((changed >> s) & 1) InvalidateSquare(s);
+    QRegion invalid, screen;
+    GatherTextAreas(&invalid, &screen);
+    CRect board;
+    GetBoardRect(&board);
+    const auto* main = dynamic_cast<const CMainFrame*>(AfxGetMainWnd());
+    for (int s = 0; s < 64; ++s) {
+        if (((changed >> s) & 1) == 0) continue;
+        const CRect cell = CellRectOf(board, main ? main->MapSquare(s) : s);
+        const CRect r = UnionOf(cell, FocusRectOf(cell));
+        if (r.IsRectEmpty()) continue;
+        const QRect q(r.left, r.top, r.Width(), r.Height());
+        invalid += q;
+        screen += q;
+    }
+    InvalidateRegion(invalid, screen, TRUE);
 }
 
 void CTavikView::OnUpdate(CView*, LPARAM, CObject* hintObject) {
@@ -214,9 +249,15 @@ CRect LineReach(const CTavikView::TextLine& line, const CRect& client) {
 
 } // namespace
 
+void CTavikView::InvalidateTextAreas() {
+    QRegion invalid, screen;
+    GatherTextAreas(&invalid, &screen);
+    InvalidateRegion(invalid, screen, TRUE);
+}
+
 // The invalid region takes in the three text areas; the screen repaints only what the
 // stretches of the lines whose glyphs changed reach of them, as it shows the rest already.
-void CTavikView::InvalidateTextAreas() {
+void CTavikView::GatherTextAreas(QRegion* invalid, QRegion* screen) {
     const CTavikDoc* doc = GetDocument();
     const std::vector<TextLine> lines = TextLinesOf(doc ? doc->m_bitboard : 0);
     CRect client, areas[3];
@@ -224,10 +265,9 @@ void CTavikView::InvalidateTextAreas() {
     GetTopLineRect(&areas[0]);
     GetLanePanelRect(&areas[1]);
     GetFenLineRect(&areas[2]);
-    // Gathers what the screen repaints, to hand it over at once.
-    QRegion screen;
-    const auto invalidate = [&](const CRect& r) {
-        if (!r.IsRectEmpty()) screen += QRect(r.left, r.top, r.Width(), r.Height());
+    QRegion stretches;
+    const auto add = [](QRegion* into, const CRect& r) {
+        if (!r.IsRectEmpty()) *into += QRect(r.left, r.top, r.Width(), r.Height());
     };
     const QFont& font = TheApp().m_font.Font();
     const bool samePlaces =
@@ -240,15 +280,19 @@ void CTavikView::InvalidateTextAreas() {
         if (!samePlaces || !m_shownLines[k].text) {
             // Lines that moved take their whole area, but for the blank stretch under the
             // last line, which no line reaches.
-            invalidate(k + 1 == lines.size() ? reach : UnionOf(reach, line.area));
+            add(&stretches, k + 1 == lines.size() ? reach : UnionOf(reach, line.area));
             continue;
         }
         for (const auto& [from, to] : ChangedStretches(font, *m_shownLines[k].text, line.text))
-            invalidate(IntersectionOf(
-                CRect(line.at.x + from, reach.top, line.at.x + to, reach.bottom), reach));
+            add(&stretches,
+                IntersectionOf(CRect(line.at.x + from, reach.top, line.at.x + to, reach.bottom),
+                               reach));
     }
+    QRegion all;
     for (const CRect& area : areas)
-        InvalidateRect(area, screen, TRUE);
+        add(&all, area);
+    *invalid += all;
+    *screen += stretches & all;
     m_shownLines.clear();
     for (const TextLine& line : lines)
         m_shownLines.push_back({line.at, line.text});
@@ -281,9 +325,10 @@ std::vector<CTavikView::TextLine> CTavikView::TextLinesOf(Bitboard word) const {
     GetLanePanelRect(&panel);
     GetFenLineRect(&fen);
     std::vector<TextLine> lines;
-    lines.push_back({CPoint(top.left, top.top), FormatTopLine(word), top});
     const DataType type = GetDataType();
-    const auto texts = LanePanelTexts(word, type);
+    const WordTexts& formatted = TextsOf(word, type);
+    lines.push_back({CPoint(top.left, top.top), formatted.top, top});
+    const std::vector<std::string>& texts = formatted.lanes;
     const int h = panel.Height();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const int n = static_cast<int>(k);

@@ -129,6 +129,10 @@ private:
     };
     std::vector<ShownLine> m_shownLines;
 
+    // Adds the three text areas to invalid and the stretches of them whose text changed to
+    // screen, and takes the lines as shown.
+    void GatherTextAreas(QRegion* invalid, QRegion* screen);
+
     // Runs the word operation of one of OperationCommands.
     void OnOperation(UINT id);
 

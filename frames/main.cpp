@@ -3,6 +3,7 @@
 // the windowing plugin.
 #include "TavikApp.h"
 
+#include "framework/ImageTransfer.h"
 #include "framework/SignalPipe.h"
 #include "framework/StartupGuard.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     EndOnTerminationSignals();
     DisableSilentSessionBus(2s);
     if (!CheckStartupResources("tavik") || !StartStartupWatchdog("tavik", 10s)) return 1;
+    ChooseImageTransfer();
     g_qtMessages = qInstallMessageHandler(filterMessages);
     QApplication app(argc, argv);
     g_starting = false;

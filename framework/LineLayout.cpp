@@ -33,8 +33,8 @@ struct FontTables {
     std::array<std::pair<int, int>, Count> ink{};
     std::array<std::int32_t, Count> lastAdvance;
     std::vector<std::int32_t> pairAdvance;
-    // The lines laid out last: a line is laid out to compare it and again to draw it, and a
-    // view shows up to ten lines in one font.
+    // The lines laid out last: a line is laid out to compare it and again to draw it; a view
+    // shows up to ten lines in one font, and a step compares each one's old and new text.
     std::array<std::pair<std::string, LaidOutLine>, 16> recentLines;
     std::size_t nextRecent = 0;
 

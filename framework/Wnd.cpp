@@ -288,11 +288,15 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL erase) {
 }
 
 void CWnd::InvalidateRect(const CRect& rect, const QRegion& mayChange, BOOL erase) {
-    if (!m_widget || rect.IsRectEmpty()) return;
-    const QRect r(rect.left, rect.top, rect.Width(), rect.Height());
-    m_invalid += r;
+    if (rect.IsRectEmpty()) return;
+    InvalidateRegion(QRegion(rect.left, rect.top, rect.Width(), rect.Height()), mayChange, erase);
+}
+
+void CWnd::InvalidateRegion(const QRegion& region, const QRegion& mayChange, BOOL erase) {
+    if (!m_widget || region.isEmpty()) return;
+    m_invalid += region;
     m_erase = m_erase || erase;
-    const QRegion q = mayChange & r;
+    const QRegion q = mayChange & region;
     if (q.isEmpty()) return;
     m_screenInvalid += q;
     m_widget->update(q);

@@ -69,6 +69,9 @@ public:
     // part that may change, for a caller that knows the rest already shows what a paint
     // would draw there (a large blank stretch under one line of text).
     void InvalidateRect(const CRect& rect, const QRegion& mayChange, BOOL erase = TRUE);
+    // Adds the region to the pending invalid region and the part of it in mayChange to what
+    // the screen repaints, with one request to the window system for all of it.
+    void InvalidateRegion(const QRegion& region, const QRegion& mayChange, BOOL erase = TRUE);
     // Paints the pending region now instead of at the next paint pass.
     void UpdateWindow();
     // What the next paint will repaint (tests read it; a paint clears it).

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -25,6 +26,56 @@ TEST(Invalidation, PendingRegionIsTheUnionUntilThePaint) {
     EXPECT_TRUE(w.PendingInvalidRegion().isEmpty());
     w.Invalidate();
     EXPECT_EQ(w.PendingInvalidRegion(), QRegion(0, 0, 200, 100));
+    w.DestroyWindow();
+}
+
+// Keeps the region of each paint event of a widget.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) m_regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+    std::vector<QRegion> m_regions;
+};
+
+// A region invalidated at once is pending whole, and the screen paints, in one pass, only
+// what of it may change; where nothing of it may change, no paint comes and UpdateWindow
+// settles it.
+TEST(Invalidation, ARegionIsPendingWholeAndOnlyWhatMayChangeIsPainted) {
+    CWnd w;
+    ASSERT_TRUE(w.Create(nullptr, CRect(0, 0, 200, 100), WS_VISIBLE, 1));
+    QApplication::processEvents();
+    w.ValidateAll();
+    PaintRegions paints(w.Widget());
+    const QRegion cells = QRegion(10, 10, 20, 20) + QRegion(150, 60, 20, 20);
+    const QRegion areas = QRegion(0, 0, 200, 8) + QRegion(0, 90, 200, 10);
+    const QRegion stretches = QRegion(30, 0, 12, 30) + QRegion(120, 88, 5, 12);
+    const struct {
+        const char* what;
+        QRegion region, mayChange, screen;
+    } cases[] = {
+        {"cells and changed stretches", cells + areas, cells + stretches,
+         cells + (stretches & areas)},
+        {"nothing may change", areas, QRegion(0, 40, 200, 10), QRegion()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        paints.m_regions.clear();
+        w.InvalidateRegion(c.region, c.mayChange);
+        EXPECT_EQ(w.PendingInvalidRegion(), c.region);
+        EXPECT_EQ(w.PendingScreenRegion(), c.screen);
+        QApplication::processEvents();
+        if (c.screen.isEmpty()) {
+            EXPECT_TRUE(paints.m_regions.empty());
+            w.UpdateWindow();
+        } else {
+            ASSERT_EQ(paints.m_regions.size(), 1u) << "one paint pass";
+            EXPECT_EQ(paints.m_regions[0], c.screen);
+        }
+        EXPECT_TRUE(w.PendingInvalidRegion().isEmpty());
+    }
     w.DestroyWindow();
 }
 
