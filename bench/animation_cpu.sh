@@ -15,7 +15,7 @@
 # The anchor and the floor are looked up beside the program's build (build/bench/) unless
 # ANIMATION_ANCHOR or ANIMATION_FLOOR names them. ANIMATION_SECOND="VAR=value ..." adds a
 # second instance of the real program, set up alike, with those variables (for example
-# QT_XCB_NO_MITSHM=0), which takes its turns as well; ANIMATION_SECOND_PROGRAM runs another
+# QT_XCB_NO_MITSHM=1), which takes its turns as well; ANIMATION_SECOND_PROGRAM runs another
 # build of the program there (an older one, to compare).
 # Needs xvfb-run, xdotool and xclip (perf for ANIMATION_PERF). The clicks assume the
 # 1400x1000 layout below; the other programs' windows stand to the right of it.

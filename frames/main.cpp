@@ -3,7 +3,6 @@
 // the windowing plugin.
 #include "TavikApp.h"
 
-#include "framework/ImageTransfer.h"
 #include "framework/SignalPipe.h"
 #include "framework/StartupGuard.h"
 
@@ -83,7 +82,6 @@ int main(int argc, char** argv) {
     EndOnTerminationSignals();
     DisableSilentSessionBus(2s);
     if (!CheckStartupResources("tavik") || !StartStartupWatchdog("tavik", 10s)) return 1;
-    ChooseImageTransfer();
     g_qtMessages = qInstallMessageHandler(filterMessages);
     QApplication app(argc, argv);
     g_starting = false;
