@@ -180,6 +180,20 @@ void typing(CMainFrame* main) {
     std::printf("operand box text after 0x1g: \"%s\"\n", edit->text().toStdString().c_str());
 }
 
+// One idle update of every bar (the main frame's and each child frame's) with the windows of
+// the animation setting: two documents, the first in two windows.
+void idlePass(CMainFrame* main) {
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0));
+    drain();
+    std::vector<double> samples;
+    for (int i = 0; i < 2000; ++i) {
+        const auto start = Clock::now();
+        main->OnIdleUpdateCmdUI();
+        samples.push_back(micros(Clock::now() - start));
+    }
+    printStats("idle update of every bar, three windows", samples);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +211,7 @@ int main(int argc, char** argv) {
     plusRequest(app, main);
     typing(main);
     animation(main);
+    idlePass(main);
     main->SendMessage(WM_CLOSE);
     drain();
     app.ExitInstance();
