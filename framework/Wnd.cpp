@@ -13,10 +13,24 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
-constexpr const char* WndProperty = "tavikWnd";
+// Maps each widget to the window that wraps it. The command route asks for the active child
+// window on every lookup, many times a second; a dynamic property costs a search of the
+// widget's whole property table each time. A widget leaves the map as it is destroyed.
+std::unordered_map<const QWidget*, CWnd*>& windowsByWidget() {
+    static auto* windows = new std::unordered_map<const QWidget*, CWnd*>;
+    return *windows;
+}
+
+void bindWidget(QWidget* w, CWnd* wnd) {
+    if (windowsByWidget().insert_or_assign(w, wnd).second)
+        QObject::connect(w, &QObject::destroyed, [w] { windowsByWidget().erase(w); });
+}
+
+void unbindWidget(const QWidget* w) { windowsByWidget().erase(w); }
 
 UINT mouseFlags(const QMouseEvent* e) {
     UINT flags = 0;
@@ -121,7 +135,7 @@ CWnd::~CWnd() {
     for (CWnd* child : m_children)
         child->m_parent = nullptr;
     if (m_widget) {
-        m_widget->setProperty(WndProperty, QVariant());
+        unbindWidget(m_widget);
         if (auto* own = dynamic_cast<WndWidget*>(m_widget)) own->detach();
         if (m_ownsWidget) delete m_widget;
     }
@@ -129,7 +143,7 @@ CWnd::~CWnd() {
 
 void CWnd::registerWidget(QWidget* w) {
     m_widget = w;
-    w->setProperty(WndProperty, QVariant::fromValue(static_cast<void*>(this)));
+    bindWidget(w, this);
     m_hWnd = MessageQueue::Instance().Register(this);
     if (m_parent) {
         m_parent->m_children.push_back(this);
@@ -162,8 +176,7 @@ void CWnd::AttachWidget(QWidget* widget, CWnd* parent, UINT id) {
 
 CWnd* CWnd::FromWidget(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
-        const QVariant v = w->property(WndProperty);
-        if (v.isValid()) return static_cast<CWnd*>(v.value<void*>());
+        if (auto it = windowsByWidget().find(w); it != windowsByWidget().end()) return it->second;
     }
     return nullptr;
 }
@@ -181,7 +194,7 @@ BOOL CWnd::DestroyWindow() {
     if (m_widget) {
         QWidget* w = m_widget;
         m_widget = nullptr;
-        w->setProperty(WndProperty, QVariant());
+        unbindWidget(w);
         if (auto* own = dynamic_cast<WndWidget*>(w)) own->detach();
         w->hide();
         if (m_ownsWidget) w->deleteLater();
