@@ -99,4 +99,77 @@ TEST(CmdUI, ADisabledCommandDoesNotRunThroughWmCommand) {
     w.DestroyWindow();
 }
 
+// One id, a row of each kind, and two notification codes: each question finds its own row,
+// however often and in whatever order it is asked.
+class SameIdTarget : public CCmdTarget {
+public:
+    void OnCommandRow() { g_calls.push_back("command"); }
+    void OnUpdateRow(CCmdUI*) { g_calls.push_back("update"); }
+    void OnNotifyOne(NMHDR*, LRESULT*) { g_calls.push_back("notify:1"); }
+    void OnNotifyTwo(NMHDR*, LRESULT*) { g_calls.push_back("notify:2"); }
+    void OnControlRow() { g_calls.push_back("control:7"); }
+
+protected:
+    const MessageMap* GetMessageMap() const override {
+        static const MessageMap map{nullptr,
+                                    {
+                                        Notify<&SameIdTarget::OnNotifyOne>(1, 30, 30),
+                                        Command<&SameIdTarget::OnCommandRow>(30),
+                                        Notify<&SameIdTarget::OnNotifyTwo>(2, 30, 30),
+                                        UpdateUI<&SameIdTarget::OnUpdateRow>(30),
+                                        Control<&SameIdTarget::OnControlRow>(7, 30),
+                                    }};
+        return &map;
+    }
+};
+
+TEST(MessageMap, RepeatedQuestionsFindTheRowOfTheirKindAndCode) {
+    SameIdTarget t;
+    Derived d;
+    NMHDR hdr;
+    LRESULT result = 0;
+    const struct {
+        CCmdTarget* target;
+        UINT id;
+        int code;
+        bool notify;
+        bool handled;
+        const char* call;
+    } cases[] = {
+        {&t, 30, CN_COMMAND, false, true, "command"},
+        {&t, 30, CN_UPDATE_COMMAND_UI, false, true, "update"},
+        {&t, 30, 1, true, true, "notify:1"},
+        {&t, 30, 2, true, true, "notify:2"},
+        {&t, 30, 3, true, false, ""},
+        {&t, 30, 7, false, true, "control:7"},
+        {&t, 30, 8, false, false, ""},
+        {&t, 31, CN_COMMAND, false, false, ""},
+        {&d, 10, CN_COMMAND, false, true, "derived:A"},
+        {&d, 11, CN_COMMAND, false, true, "base:B"},
+        {&d, 30, CN_COMMAND, false, false, ""},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " id " << c.id << " code "
+                                            << c.code << (c.notify ? " notify" : ""));
+            g_calls.clear();
+            CCmdUI ui(c.id);
+            CmdMsgExtra extra;
+            extra.ui = &ui;
+            extra.notify = c.notify ? &hdr : nullptr;
+            extra.result = &result;
+            const bool plain = !c.notify && c.code != CN_UPDATE_COMMAND_UI;
+            EXPECT_EQ(c.target->OnCmdMsg(c.id, c.code, plain ? nullptr : &extra), c.handled);
+            EXPECT_EQ(g_calls,
+                      c.handled ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+            CmdMsgExtra probe;
+            probe.probe = true;
+            probe.notify = c.notify ? &hdr : nullptr;
+            g_calls.clear();
+            EXPECT_EQ(c.target->OnCmdMsg(c.id, c.code, &probe), c.handled);
+            EXPECT_TRUE(g_calls.empty());
+        }
+    }
+}
+
 } // namespace
