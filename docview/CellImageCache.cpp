@@ -10,6 +10,23 @@
 
 namespace {
 
+// Drops from the end of a list of recent entries, the most recent first, what goes past a
+// count or past a bound on the bytes that bytesOf counts; the most recent entry stays.
+template <class Entry, class Bytes>
+void KeepRecent(std::list<Entry>& recent, std::size_t maxCount, std::size_t maxBytes,
+                Bytes bytesOf) {
+    std::size_t kept = 0, total = 0;
+    for (auto e = recent.begin(); e != recent.end();) {
+        total += bytesOf(*e);
+        if (kept > 0 && (kept >= maxCount || total > maxBytes)) {
+            e = recent.erase(e);
+        } else {
+            ++kept;
+            ++e;
+        }
+    }
+}
+
 // What a cell with a disc looks like apart from where it lies: its size, the font, the data
 // type and the pixel format and resolution it is copied to.
 struct CellLook {
@@ -47,16 +64,7 @@ CellImages& CellImagesOf(const CellLook& look) {
     } else {
         recent.emplace_front().look = look;
     }
-    std::size_t kept = 0, total = 0;
-    for (auto c = recent.begin(); c != recent.end();) {
-        total += c->bytes;
-        if (kept > 0 && (kept >= MaxLooks || total > MaxBytes)) {
-            c = recent.erase(c);
-        } else {
-            ++kept;
-            ++c;
-        }
-    }
+    KeepRecent(recent, MaxLooks, MaxBytes, [](const CellImages& c) { return c.bytes; });
     return recent.front();
 }
 
@@ -147,16 +155,8 @@ RowImage& RowImageOf(const RowImage& key) {
         return recent.front();
     }
     recent.push_front(key);
-    std::size_t kept = 0, total = 0;
-    for (auto r = recent.begin(); r != recent.end();) {
-        total += static_cast<std::size_t>(r->image.sizeInBytes());
-        if (kept > 0 && (kept >= MaxRows || total > MaxBytes)) {
-            r = recent.erase(r);
-        } else {
-            ++kept;
-            ++r;
-        }
-    }
+    KeepRecent(recent, MaxRows, MaxBytes,
+               [](const RowImage& r) { return static_cast<std::size_t>(r.image.sizeInBytes()); });
     return recent.front();
 }
 
