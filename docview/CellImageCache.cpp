@@ -55,7 +55,8 @@ struct CellImages {
 // Holds the looks of the boards painted last (views of the same size share them), the most
 // recent first, within a few looks and a bound on their memory.
 CellImages& CellImagesOf(const CellLook& look) {
-    static std::list<CellImages> recent;
+    // On the heap and never destroyed: fonts and images must not outlive Qt among the statics.
+    static auto& recent = *new std::list<CellImages>;
     constexpr std::size_t MaxLooks = 4, MaxBytes = std::size_t{32} << 20;
     auto it = std::find_if(recent.begin(), recent.end(),
                            [&](const CellImages& c) { return c.look == look; });
@@ -146,7 +147,7 @@ struct RowImage {
 // Holds the rows painted last, the most recent first, within a count and a bound on the
 // memory of their images. A row seen once is held without an image.
 RowImage& RowImageOf(const RowImage& key) {
-    static std::list<RowImage> recent;
+    static auto& recent = *new std::list<RowImage>;
     constexpr std::size_t MaxRows = 48, MaxBytes = std::size_t{8} << 20;
     auto it = std::find_if(recent.begin(), recent.end(),
                            [&](const RowImage& r) { return r.sameRow(key); });

@@ -152,7 +152,8 @@ bool DrawLineFromGlyphTiles(QPainter& p, const LaidOutLine& line, int left, int 
         reached = to;
         placed.push_back({tile, from});
     }
-    static QImage scratch;
+    // Kept on the heap and never destroyed, as no Qt object may outlive Qt among the statics.
+    static auto& scratch = *new QImage;
     if (scratch.format() != format || scratch.width() < area.width() ||
         scratch.height() < area.height())
         scratch = QImage(std::max(area.width(), scratch.width()),
