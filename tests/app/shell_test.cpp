@@ -267,6 +267,12 @@ QRect handleOf(QToolBar* bar) {
 // A floating bar carries a caption with its window text above its buttons; the caption
 // moves it, and its close box hides it.
 TEST_F(ShellTest, FloatingBarsShowTheirCaptionAndCloseFromIt) {
+    // The dock layout finishes a bar's unplugging by an animation of no length, driven by Qt's
+    // own timer: on a loaded machine the second drag below could start before it ran, and the
+    // layout then plugged the bar back where it had been docked.
+    auto* window = qobject_cast<QMainWindow*>(main()->Widget());
+    ASSERT_NE(window, nullptr);
+    window->setAnimated(false);
     main()->Widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main()->Widget()));
     const struct {
