@@ -1,6 +1,8 @@
 // The toolbar's captioned bar and the style that lets its caption drag it.
 #include "CaptionedBar.h"
 
+#include "DC.h"
+
 #include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
@@ -29,7 +31,7 @@ QRect CaptionDragStyle::subElementRect(SubElement element, const QStyleOption* o
 }
 
 // Draws the bar's background one piece at a time, each under a clip of one rectangle and at
-// most BandRows rows high. Under the clip of a region (the bar's buttons and controls cut
+// most ThreadlessRows rows high. Under the clip of a region (the bar's buttons and controls cut
 // holes in it) the raster engine draws lines pixel by pixel as spans, and from 96 spans in
 // one call on it splits the fill across a pool of threads that the first paint then has to
 // start; under a rectangle it writes the pixels directly.
@@ -40,7 +42,6 @@ void CaptionDragStyle::drawControl(ControlElement element, const QStyleOption* o
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    constexpr int BandRows = 64;
     QRegion area(option->rect);
     const QRegion system = engine->systemClip();
     if (!system.isEmpty()) {
@@ -55,11 +56,11 @@ void CaptionDragStyle::drawControl(ControlElement element, const QStyleOption* o
     }
     if (painter->hasClipping()) area &= painter->clipRegion();
     for (const QRect& rect : area)
-        for (int top = rect.top(); top <= rect.bottom(); top += BandRows) {
+        for (int top = rect.top(); top <= rect.bottom(); top += ThreadlessRows) {
             painter->save();
-            painter->setClipRect(
-                QRect(rect.left(), top, rect.width(), std::min(BandRows, rect.bottom() + 1 - top)),
-                Qt::IntersectClip);
+            painter->setClipRect(QRect(rect.left(), top, rect.width(),
+                                       std::min(ThreadlessRows, rect.bottom() + 1 - top)),
+                                 Qt::IntersectClip);
             QProxyStyle::drawControl(element, option, painter, widget);
             painter->restore();
         }

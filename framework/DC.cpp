@@ -176,10 +176,6 @@ COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(m_textColor, c); }
 int CDC::SetBkMode(int mode) { return std::exchange(m_bkMode, mode); }
 UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 
-// Qt spreads a drawing of some hundred rows or points and more over threads; for what a
-// cell holds the hand-over costs more than it saves, so such drawings go in bands.
-constexpr int ThreadlessRows = 64;
-
 // Qt copies and fills under a clip of several rectangles span by span, many times slower
 // than under one rectangle: a step that stays within r runs once for each rectangle of the
 // clip that r reaches, clipped to that rectangle alone. The pieces are disjoint, so an

@@ -83,6 +83,10 @@ private:
 QColor ToQColor(COLORREF c);
 COLORREF FromQColor(const QColor& c);
 
+// Qt spreads a drawing of some hundred rows or points and more over threads; for what a
+// cell or a bar holds the hand-over costs more than it saves, so such drawings go in bands.
+constexpr int ThreadlessRows = 64;
+
 class CDC {
 public:
     explicit CDC(QPainter* painter, bool printing = false);
